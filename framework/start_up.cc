@@ -1,0 +1,46 @@
+#include "framework/start_up.h"
+
+#include <cstring>
+
+#include "framework/verdict.h"
+#include "platform/process.h"
+
+namespace intcheck {
+
+constinit TokenStream inputStream;
+constinit TokenStream outputStream;
+constinit TokenStream answerStream;
+constinit FileName resultFileName;
+constinit Text programName;
+
+FileName::FileName(const char* whole)
+    : whole_(whole), length_(std::strlen(whole)) {}
+
+namespace {
+
+[[noreturn]] void reportUsage() {
+  programName = std::string_view(platform::argument(0));
+  // Only the backslash separates directories in the usage line: a drive
+  // prefix without one stays, and so does a path with forward slashes.
+  const std::size_t lastBackslash = programName.view().rfind('\\');
+  if (lastBackslash != std::string_view::npos)
+    programName = programName.view().substr(lastBackslash + 1);
+  programName = programName +
+                " <input file> <output file> <answer file> [<result file>]";
+  finish(Fail,
+         "Тестирующая программа должна вызываться со следующими параметрами:"_cp866 +
+             Text("\r\n") + programName);
+}
+
+}  // namespace
+
+void startUp() {
+  const int count = platform::argumentCount();
+  if (count != 3 && count != 4) reportUsage();
+  resultFileName = count == 4 ? FileName(platform::argument(4)) : FileName();
+  inputStream.open(platform::argument(1), StreamRole::Input);
+  outputStream.open(platform::argument(2), StreamRole::Output);
+  answerStream.open(platform::argument(3), StreamRole::Answer);
+}
+
+}  // namespace intcheck

@@ -1,0 +1,171 @@
+// Texts of the checker: byte strings of code page 866 characters with a fixed
+// limit of at most 255, and the `_cp866` literal that writes them readably.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/code_page.h"
+
+namespace intcheck {
+
+// A code page 866 literal (see `_cp866`): a view of bytes that live for the
+// whole process, which joins like a text.
+struct TextLiteral {
+  std::string_view bytes;
+  constexpr operator std::string_view() const { return bytes; }
+};
+
+// A text of at most `Limit` characters held in place, with no allocation.
+// Whatever would go past the limit is dropped: building or appending keeps
+// the first characters, so a join never fails and never overflows.
+template <std::size_t Limit>
+class BoundedText {
+  static_assert(Limit >= 1 && Limit <= 255, "a text holds 1 to 255 characters");
+
+ public:
+  constexpr BoundedText() = default;
+  // Keeps the first `Limit` characters of `text`.
+  constexpr BoundedText(std::string_view text) { append(text); }
+  constexpr BoundedText(TextLiteral text) { append(text.bytes); }
+  // Assigning to a shorter limit keeps the first characters.
+  template <std::size_t Other>
+  constexpr BoundedText(const BoundedText<Other>& other) {
+    append(other.view());
+  }
+
+  constexpr std::size_t size() const { return length_; }
+  constexpr bool empty() const { return length_ == 0; }
+  constexpr const char* data() const { return chars_; }
+  constexpr std::string_view view() const { return {chars_, length_}; }
+  constexpr operator std::string_view() const { return view(); }
+  // The character at `index` as a code 0 to 255; `index` must be below size().
+  constexpr unsigned char operator[](std::size_t index) const {
+    return static_cast<unsigned char>(chars_[index]);
+  }
+
+  // Appends as much of `text` as fits.
+  constexpr BoundedText& append(std::string_view text) {
+    std::size_t room = Limit - length_;
+    std::size_t take = text.size() < room ? text.size() : room;
+    for (std::size_t i = 0; i < take; ++i) chars_[length_ + i] = text[i];
+    length_ = static_cast<std::uint8_t>(length_ + take);
+    return *this;
+  }
+  // Appends one character when there is room for it.
+  constexpr BoundedText& append(unsigned char code) {
+    if (length_ < Limit) chars_[length_++] = static_cast<char>(code);
+    return *this;
+  }
+  constexpr BoundedText& operator+=(std::string_view text) { return append(text); }
+  constexpr void clear() { length_ = 0; }
+
+ private:
+  std::uint8_t length_ = 0;
+  char chars_[Limit] = {};
+};
+
+// The framework's string: at most 255 characters.
+using Text = BoundedText<255>;
+
+// Every join yields a Text and keeps the first 255 characters of the result.
+template <std::size_t L>
+constexpr Text operator+(const BoundedText<L>& left, std::string_view right) {
+  Text joined(left);
+  joined.append(right);
+  return joined;
+}
+template <std::size_t L>
+constexpr Text operator+(std::string_view left, const BoundedText<L>& right) {
+  Text joined(left);
+  joined.append(right.view());
+  return joined;
+}
+template <std::size_t A, std::size_t B>
+constexpr Text operator+(const BoundedText<A>& left, const BoundedText<B>& right) {
+  Text joined(left);
+  joined.append(right.view());
+  return joined;
+}
+
+constexpr Text operator+(TextLiteral left, std::string_view right) {
+  Text joined(left.bytes);
+  joined.append(right);
+  return joined;
+}
+template <std::size_t L>
+constexpr Text operator+(TextLiteral left, const BoundedText<L>& right) {
+  return left + right.view();
+}
+
+namespace textDetail {
+
+// A string literal as a value, so that it can be a template argument.
+template <std::size_t N>
+struct Utf8Literal {
+  char bytes[N] = {};
+  consteval Utf8Literal(const char (&text)[N]) {
+    for (std::size_t i = 0; i < N; ++i) bytes[i] = text[i];
+  }
+};
+
+// Decodes the UTF-8 character at `at`, moving `at` past it.
+constexpr char32_t decodeUtf8(const char* bytes, std::size_t& at) {
+  const auto byte = [&](std::size_t i) {
+    return static_cast<unsigned char>(bytes[i]);
+  };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) {
+    at += 1;
+    return lead;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    char32_t point = ((lead & 0x1F) << 6) | (byte(at + 1) & 0x3F);
+    at += 2;
+    return point;
+  }
+  if ((lead & 0xF0) == 0xE0) {
+    char32_t point = ((lead & 0x0F) << 12) | ((byte(at + 1) & 0x3F) << 6) |
+                     (byte(at + 2) & 0x3F);
+    at += 3;
+    return point;
+  }
+  throw "a _cp866 literal holds a character that is not in code page 866";
+}
+
+// The code page 866 byte of a code point; a compile error when there is none.
+constexpr char toCp866(char32_t point) {
+  if (point < 0x80) return static_cast<char>(point);
+  for (std::size_t i = 0; i < 128; ++i)
+    if (platform::cp866High[i] == point) return static_cast<char>(0x80 + i);
+  throw "a _cp866 literal holds a character that is not in code page 866";
+}
+
+template <Utf8Literal S>
+consteval std::size_t cp866Length() {
+  std::size_t length = 0;
+  for (std::size_t at = 0; at + 1 < sizeof S.bytes; ++length)
+    decodeUtf8(S.bytes, at);
+  return length;
+}
+
+template <Utf8Literal S>
+inline constexpr auto cp866Bytes = [] {
+  std::array<char, cp866Length<S>()> out{};
+  std::size_t at = 0;
+  for (char& c : out) c = toCp866(decodeUtf8(S.bytes, at));
+  return out;
+}();
+
+}  // namespace textDetail
+
+// "ОШИБКА"_cp866: the literal's UTF-8 text as code page 866 bytes, converted
+// while compiling. A character outside the code page does not compile.
+template <textDetail::Utf8Literal S>
+consteval TextLiteral operator""_cp866() {
+  return {{textDetail::cp866Bytes<S>.data(), textDetail::cp866Bytes<S>.size()}};
+}
+
+}  // namespace intcheck

@@ -1,0 +1,94 @@
+#include "framework/token_stream.h"
+
+#include "framework/verdict.h"
+#include "platform/files.h"
+
+namespace intcheck {
+
+bool allowReadPastEnd = false;
+
+namespace {
+
+platform::FileHandle handleOf(std::intptr_t value) {
+  return platform::FileHandle{value};
+}
+
+}  // namespace
+
+void TokenStream::open(const char* wholeName, StreamRole streamRole) {
+  close();  // a second open lets go of the earlier file
+  name = std::string_view(wholeName);
+  role = streamRole;
+  file.position = 0;
+  file.count = 0;
+
+  platform::FileHandle handle;
+  if (platform::openForReading(wholeName, handle)) {
+    file.handle = handle.value;
+    opened = true;
+    size = fileSizeOf();
+    setEnd(false);  // so that the current() inside next() finds no end
+    next();
+    return;
+  }
+  opened = false;
+  size = 0;
+  if (role == StreamRole::Output)
+    streamError(PE, "Отсутствует файл "_cp866 + name);
+  setEnd(true);
+}
+
+std::int64_t TokenStream::fileSizeOf() {
+  std::int64_t measured = 0;
+  if (!platform::measureFile(handleOf(file.handle), measured))
+    finish(Fail, "Ошибка открытия файла "_cp866 + name);
+  return measured;
+}
+
+void TokenStream::close() {
+  if (opened) platform::closeFile(handleOf(file.handle));
+  opened = false;
+}
+
+unsigned char TokenStream::current() {
+  if (atEnd() && !allowReadPastEnd)
+    streamError(Fail, "Чтение после конца файла"_cp866);
+  return lookahead;
+}
+
+unsigned char TokenStream::next() {
+  const unsigned char result = current();
+  // Only allowReadPastEnd gets here at the end; the stream then stays there,
+  // so a terminal or pipe is never asked again after its end.
+  if (!opened || atEnd()) return result;
+  if (file.position == file.count) refill();
+  if (file.position == file.count || file.buffer[file.position] == EndMarker)
+    setEnd(true);  // a byte 26 stays unread, so the stream stays at its end
+  else
+    lookahead = file.buffer[file.position++];
+  return result;
+}
+
+void TokenStream::refill() {
+  const std::ptrdiff_t got =
+      platform::readFile(handleOf(file.handle), file.buffer, sizeof file.buffer);
+  if (got < 0) streamError(Fail, "Ошибка чтения файла"_cp866);
+  file.position = 0;
+  file.count = static_cast<std::size_t>(got);
+}
+
+void TokenStream::streamError(VerdictCode code, std::string_view message) {
+  if (role == StreamRole::Output) finish(code, message);
+  finish(Fail, Text(message) + " (" + name + ")");
+}
+
+void TokenStream::skip(const CharSet& chars) {
+  while (!atEnd() && chars.contains(lookahead)) next();
+}
+
+bool TokenStream::onlyBlanksLeft() {
+  skip(BlankChars);
+  return atEnd();
+}
+
+}  // namespace intcheck

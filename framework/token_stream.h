@@ -1,0 +1,100 @@
+// TokenStream: one test file delivered as 8-bit characters with one
+// character of lookahead, whose every problem ends the run with a verdict.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "framework/char_set.h"
+#include "framework/text.h"
+#include "framework/verdict.h"
+
+namespace intcheck {
+
+// Which test file a stream reads. An error about the contestant's output
+// keeps the verdict its reporter chose; one about the input or the answer is
+// a checker failure that names the file.
+enum class StreamRole : std::uint8_t { Input = 0, Output = 1, Answer = 2 };
+
+// Held in the lookahead exactly when a stream is at the end of its data: the
+// physical end of the file or its first byte 26, which is never delivered.
+inline constexpr unsigned char EndMarker = 26;
+
+// When true, asking a stream at its end for its character yields 26 instead
+// of a checker failure. False unless a checker sets it before reading.
+extern bool allowReadPastEnd;
+
+// A test file opened for reading. A stream that was never opened is all zero:
+// empty name, role Input, lookahead 0, not opened, size 0.
+class TokenStream {
+  // The open file and its read buffer, statically placed with the stream.
+  struct File {
+    std::intptr_t handle = 0;
+    std::size_t position = 0;  // of the next unread byte in `buffer`
+    std::size_t count = 0;     // bytes that `buffer` holds
+    unsigned char buffer[65536] = {};
+  };
+
+ public:
+  Text name;  // the file's name, as quoted in comments (its first 255 characters)
+  StreamRole role = StreamRole::Input;
+  unsigned char lookahead = 0;  // the next character not yet taken
+
+ private:
+  File file;
+
+ public:
+  bool opened = false;  // from a successful open until close
+  std::int64_t size = 0;  // the file's length in bytes; 0 when the open failed
+
+  constexpr TokenStream() = default;
+  TokenStream(const TokenStream&) = delete;
+  TokenStream& operator=(const TokenStream&) = delete;
+
+  // Opens the file named `wholeName` (handed whole to the file system) for
+  // reading and loads its first character. A missing Output file ends the run
+  // as PE "Отсутствует файл <name>"; a missing Input or Answer file leaves the
+  // stream at its end and reports nothing.
+  void open(const char* wholeName, StreamRole streamRole);
+
+  // Closes the file if it is opened. The lookahead keeps its value.
+  void close();
+
+  // The lookahead. At the end this is a checker failure "Чтение после конца
+  // файла", unless allowReadPastEnd is true, when it is 26.
+  unsigned char current();
+
+  // Returns what current() returns, then advances an opened stream by one
+  // character. A closed stream returns its lookahead and stays where it is;
+  // a stream at its end stays at its end.
+  unsigned char next();
+
+  // True when the lookahead is the end marker.
+  bool atEnd() const { return lookahead == EndMarker; }
+
+  // Sets the lookahead to the end marker, or to a space when `flag` is false.
+  void setEnd(bool flag) { lookahead = flag ? EndMarker : ' '; }
+
+  // Ends the run with `code` and `message` for the Output stream; for Input
+  // and Answer with Fail and "<message> (<name>)", cut to 255 characters.
+  [[noreturn]] void streamError(VerdictCode code, std::string_view message);
+
+  // Takes every character at the front of the stream that is in `chars`;
+  // the first one that is not stays in the lookahead.
+  void skip(const CharSet& chars);
+
+  // Takes the blanks at the front and tells whether the end follows them.
+  // After false the lookahead is the first character that is not blank.
+  bool onlyBlanksLeft();
+
+ private:
+  // The size of the file just opened, measured from its open descriptor. A
+  // failure ends the run as Fail "Ошибка открытия файла <name>".
+  std::int64_t fileSizeOf();
+
+  // Refills the buffer; a read failure ends the run "Ошибка чтения файла".
+  void refill();
+};
+
+}  // namespace intcheck
