@@ -1,0 +1,81 @@
+// Runs a built checker program as a judge would, and captures what it leaves:
+// its exit status, its standard error, its standard output, the bytes it sent
+// to a terminal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace intcheck::testing {
+
+// Where the program's standard error goes.
+enum class ErrorSink {
+  Pipe,        // a pipe that the test reads
+  Terminal,    // a pseudo-terminal in raw mode that the test reads
+  Closed,      // descriptor 2 closed before the program starts
+  Full,        // /dev/full: every write fails
+  Unread,      // a pipe whose reading end is already closed
+};
+
+struct RunSpec {
+  // argv[1] onward, handed over unsplit.
+  std::vector<std::string> arguments;
+  // argv[0]; when unset it is the program's path.
+  bool setProgramName = false;
+  std::string programName;
+  // Extra "NAME=value" entries, and names to remove, applied to a copy of
+  // the test's environment (where NO_COLOR and TERM are always removed first).
+  std::vector<std::string> environment;
+  ErrorSink errorSink = ErrorSink::Pipe;
+  bool closeInput = false;   // descriptor 0 closed
+  bool closeOutput = false;  // descriptor 1 closed
+  // Fed to standard input through a pipe (when closeInput is false).
+  std::string standardInput;
+  // Run as the unprivileged user nobody (through setpriv when the test runs
+  // as root), so that file modes count.
+  bool asNobody = false;
+  // When not negative, SIGINT is sent this many milliseconds after start.
+  int interruptAfterMs = -1;
+};
+
+struct RunResult {
+  int exitStatus = -1;  // the status when the program exited, else -1
+  int signal = 0;       // the signal that ended it, else 0
+  std::string standardError;  // what a Pipe or Terminal sink received
+  std::string standardOutput;
+};
+
+// Runs `program` to its end. Fails the calling test (and returns an empty
+// result) when the program cannot be started.
+RunResult runProgram(const std::string& program, const RunSpec& spec);
+
+// The path of a program built by this project, by its target name
+// ("intcheck", "verdict_probe").
+std::string builtProgram(const std::string& name);
+
+// True when setpriv can run programs as nobody here.
+bool canRunAsNobody();
+
+// A fresh directory, removed with all it holds when the object goes.
+// Readable and searchable by everyone, so that runs as nobody can use it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The path of `name` inside the directory.
+  std::string file(const std::string& name) const;
+  // Writes `bytes` to `name` (mode 0644) and returns its path.
+  std::string write(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::string path_;
+};
+
+// The whole content of a file; `exists` tells whether it could be read.
+std::string readFile(const std::string& path, bool* exists = nullptr);
+
+}  // namespace intcheck::testing
