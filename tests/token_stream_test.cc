@@ -1,1 +1,204 @@
-// Filled in by its author.
+#include "framework/token_stream.h"
+
+#include <memory>
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/program_run.h"
+
+namespace intcheck {
+namespace {
+
+using testing::TempDir;
+
+// A stream on the heap: each one carries its 64 KiB buffer.
+std::unique_ptr<TokenStream> openStream(const std::string& name, StreamRole role) {
+  auto stream = std::make_unique<TokenStream>();
+  stream->open(name.c_str(), role);
+  return stream;
+}
+
+// Everything the stream delivers up to its end.
+std::string drain(TokenStream& stream) {
+  std::string taken;
+  while (!stream.atEnd()) taken += static_cast<char>(stream.next());
+  return taken;
+}
+
+// A regular expression that matches `text` literally.
+std::string literally(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+}
+
+// Turns allowReadPastEnd on for one test.
+class ReadPastEnd {
+ public:
+  ReadPastEnd() { allowReadPastEnd = true; }
+  ~ReadPastEnd() { allowReadPastEnd = false; }
+};
+
+TEST(TokenStream, DeliversBytesUpToTheEndOfData) {
+  TempDir dir;
+  const std::string big(70000, 'x');
+  const struct {
+    std::string content;
+    std::string delivered;
+  } cases[] = {
+      {"", ""},
+      {"7", "7"},
+      {"7\x1a" "8", "7"},  // a byte 26 ends the data and is never delivered
+      {"\x1a" "12", ""},
+      {std::string("\r\n\0\t\x0c\xff", 6), std::string("\r\n\0\t\x0c\xff", 6)},
+      {big, big},  // more than one buffer
+      {std::string(65536, 'a') + "\x1a" "b", std::string(65536, 'a')},  // 26 first in the second buffer
+      {std::string(65535, 'a') + "\x1a" "b", std::string(65535, 'a')},  // 26 last in the first buffer
+  };
+  for (const auto& c : cases) {
+    auto stream = openStream(dir.write("f", c.content), StreamRole::Answer);
+    EXPECT_TRUE(stream->opened);
+    EXPECT_EQ(drain(*stream), c.delivered) << "content of " << c.content.size() << " bytes";
+    EXPECT_TRUE(stream->atEnd());
+    EXPECT_EQ(stream->size, static_cast<std::int64_t>(c.content.size()));
+  }
+}
+
+TEST(TokenStream, OpensWithTheFirstCharacterInTheLookahead) {
+  TempDir dir;
+  auto stream = openStream(dir.write("f", "42"), StreamRole::Input);
+  EXPECT_EQ(stream->lookahead, '4');
+  EXPECT_EQ(stream->name.view(), dir.file("f"));
+  EXPECT_EQ(stream->role, StreamRole::Input);
+  EXPECT_EQ(stream->current(), '4');  // current does not advance
+  EXPECT_EQ(stream->next(), '4');
+  EXPECT_EQ(stream->lookahead, '2');
+}
+
+TEST(TokenStream, MissingInputOrAnswerReadsAsEmpty) {
+  TempDir dir;
+  for (const std::string& name : {dir.file("absent"), dir.path(), std::string()}) {
+    for (StreamRole role : {StreamRole::Input, StreamRole::Answer}) {
+      auto stream = openStream(name, role);
+      EXPECT_FALSE(stream->opened) << name;
+      EXPECT_TRUE(stream->atEnd()) << name;
+      EXPECT_EQ(stream->size, 0);
+    }
+  }
+}
+
+TEST(TokenStream, NameIsQuotedWithinTheTextLimit) {
+  const std::string longName = "/nonexistent/" + std::string(300, 'n');
+  auto stream = openStream(longName, StreamRole::Answer);
+  EXPECT_EQ(std::string(stream->name.view()), longName.substr(0, 255));
+}
+
+TEST(TokenStreamDeathTest, MissingOutputIsAPresentationError) {
+  TempDir dir;
+  const std::string name = dir.file("absent");
+  EXPECT_EXIT(openStream(name, StreamRole::Output), ::testing::ExitedWithCode(2),
+              literally("PE Неверный формат вывода Отсутствует файл " + name + " \r\n"));
+}
+
+TEST(TokenStreamDeathTest, ReadingPastTheEndIsACheckerFailure) {
+  TempDir dir;
+  const std::string name = dir.write("f", "7");
+  const struct {
+    StreamRole role;
+    std::string comment;
+  } cases[] = {
+      {StreamRole::Output, "Чтение после конца файла"},
+      {StreamRole::Input, "Чтение после конца файла (" + name + ")"},
+      {StreamRole::Answer, "Чтение после конца файла (" + name + ")"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(
+        {
+          auto stream = openStream(name, c.role);
+          stream->next();
+          stream->next();
+        },
+        ::testing::ExitedWithCode(5), literally("ОШИБКА " + c.comment + " \r\n"));
+  }
+  // A missing answer is at its end from the start.
+  EXPECT_EXIT(openStream(dir.file("absent"), StreamRole::Answer)->current(),
+              ::testing::ExitedWithCode(5),
+              literally("ОШИБКА Чтение после конца файла (" + dir.file("absent") + ") \r\n"));
+}
+
+TEST(TokenStream, ReadPastEndYields26AndStays) {
+  ReadPastEnd allowed;
+  TempDir dir;
+  auto stream = openStream(dir.write("f", "7"), StreamRole::Answer);
+  EXPECT_EQ(stream->next(), '7');
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(stream->current(), EndMarker);
+    EXPECT_EQ(stream->next(), EndMarker);
+    EXPECT_TRUE(stream->atEnd());
+  }
+  auto missing = openStream(dir.file("absent"), StreamRole::Input);
+  EXPECT_EQ(missing->next(), EndMarker);
+  EXPECT_TRUE(missing->atEnd());
+}
+
+TEST(TokenStream, ClosedStreamKeepsItsLookahead) {
+  TempDir dir;
+  auto stream = openStream(dir.write("f", "abc"), StreamRole::Input);
+  stream->close();
+  EXPECT_FALSE(stream->opened);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(stream->next(), 'a');
+  stream->close();  // closing again does nothing
+  TokenStream neverOpened;
+  neverOpened.close();
+  EXPECT_FALSE(neverOpened.opened);
+  EXPECT_EQ(neverOpened.lookahead, 0);
+}
+
+TEST(TokenStream, SetEndStoresTheMarkerOrASpace) {
+  TokenStream stream;
+  stream.setEnd(true);
+  EXPECT_EQ(stream.lookahead, EndMarker);
+  stream.setEnd(false);
+  EXPECT_EQ(stream.lookahead, ' ');
+  EXPECT_FALSE(stream.atEnd());
+}
+
+TEST(TokenStream, OnlyBlanksLeftTakesTheBlanks) {
+  TempDir dir;
+  const struct {
+    std::string content;
+    bool onlyBlanks;
+    unsigned char lookahead;  // afterwards
+  } cases[] = {
+      {"", true, EndMarker},
+      {" \t\r\n \n", true, EndMarker},
+      {"  \x1a junk", true, EndMarker},
+      {" \x0c", false, 0x0c},   // form feed is no blank
+      {std::string("\n\0", 2), false, 0},
+      {"\v", false, '\v'},
+      {"\r\n2", false, '2'},
+      {" \xff", false, 0xff},
+  };
+  for (const auto& c : cases) {
+    auto stream = openStream(dir.write("f", c.content), StreamRole::Output);
+    EXPECT_EQ(stream->onlyBlanksLeft(), c.onlyBlanks) << ::testing::PrintToString(c.content);
+    EXPECT_EQ(stream->lookahead, c.lookahead) << ::testing::PrintToString(c.content);
+  }
+}
+
+TEST(TokenStream, SkipTakesMembersOnly) {
+  TempDir dir;
+  auto stream = openStream(dir.write("f", "aab\x1a" "a"), StreamRole::Input);
+  stream->skip(CharSet{'a'});
+  EXPECT_EQ(stream->lookahead, 'b');
+  stream->skip(CharSet{'a'});
+  EXPECT_EQ(stream->lookahead, 'b');
+  // The end marker stops a skip even when 26 is in the set.
+  stream->skip(CharSet{'b', EndMarker});
+  EXPECT_TRUE(stream->atEnd());
+  stream->skip(CharSet{'a', EndMarker});
+  EXPECT_TRUE(stream->atEnd());
+}
+
+}  // namespace
+}  // namespace intcheck

@@ -99,6 +99,20 @@ std::vector<std::string> environmentFor(const RunSpec& spec) {
   return result;
 }
 
+// A copy of `program` that nobody can run: the build tree may lie in a folder
+// that only root can enter. The copies live as long as the test process.
+std::string copyForNobody(const std::string& program) {
+  static TempDir copies;
+  const std::string copy =
+      copies.file(std::filesystem::path(program).filename().string());
+  std::error_code ignored;
+  if (!std::filesystem::exists(copy, ignored)) {
+    std::filesystem::copy_file(program, copy, ignored);
+    ::chmod(copy.c_str(), 0755);
+  }
+  return copy;
+}
+
 }  // namespace
 
 RunResult runProgram(const std::string& program, const RunSpec& spec) {
@@ -107,7 +121,7 @@ RunResult runProgram(const std::string& program, const RunSpec& spec) {
   std::vector<std::string> argv;
   if (spec.asNobody && ::geteuid() == 0) {
     argv = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-            "--", program};
+            "--", copyForNobody(program)};
   } else {
     argv = {spec.setProgramName ? spec.programName : program};
   }
