@@ -1,1 +1,339 @@
-// Filled in by its author.
+// Start-up end to end: the command line of intcheck and of verdict_probe, the
+// usage report, and how each test file is opened by its role.
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/text.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using intcheck::operator""_cp866;
+using intcheck::TextLiteral;
+using intcheck::testing::builtProgram;
+using intcheck::testing::readFile;
+using intcheck::testing::RunResult;
+using intcheck::testing::RunSpec;
+using intcheck::testing::TempDir;
+
+std::string bytes(TextLiteral text) { return std::string(text.bytes); }
+
+// The first `count` characters of a UTF-8 text: the console's view of a text
+// cut to `count` code page 866 characters.
+std::string firstChars(const std::string& utf8, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t taken = 0; taken < count && at < utf8.size(); ++taken) {
+    ++at;
+    while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
+  }
+  return utf8.substr(0, at);
+}
+
+// The comment line after the verdict text: " ", the comment, " ", CR LF, the
+// comment and then the line each cut to 255 characters.
+std::string commentLine(const std::string& comment) {
+  return firstChars(" " + firstChars(comment, 255) + " \r\n", 255);
+}
+
+const std::string kIntcheck = builtProgram("intcheck");
+const std::string kProbe = builtProgram("verdict_probe");
+
+// What the rule of intcheck says, so far, whenever start-up lets it run.
+const std::string kRuleReached = "ОШИБКА Сравнение целых чисел ещё не встроено \r\n";
+
+RunResult run(const std::string& program, const std::vector<std::string>& arguments,
+              const std::optional<std::string>& programName = std::nullopt) {
+  RunSpec spec;
+  spec.arguments = arguments;
+  if (programName) {
+    spec.setProgramName = true;
+    spec.programName = *programName;
+  }
+  return intcheck::testing::runProgram(program, spec);
+}
+
+void expectRun(const RunResult& result, const std::string& console, int exitStatus) {
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exitStatus, exitStatus);
+  EXPECT_EQ(result.standardError, console);
+  EXPECT_EQ(result.standardOutput, "");
+}
+
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// The usage report when the program's name, stripped through its last
+// backslash, is `shown`.
+std::string usageReport(const std::string& shown) {
+  const std::string line =
+      firstChars(shown + " <input file> <output file> <answer file> [<result file>]", 255);
+  return "ОШИБКА" +
+         commentLine("Тестирующая программа должна вызываться со следующими параметрами:\r\n" +
+                     line);
+}
+
+// Test files of one run: a probe script as the input, an output, an answer.
+struct Files {
+  TempDir dir;
+  std::string input = dir.file("in.txt");
+  std::string output = dir.file("out.txt");
+  std::string answer = dir.file("ans.txt");
+  std::string result = dir.file("result.txt");
+
+  explicit Files(const std::string& script = "F1 x", const std::string& outputBytes = "",
+        const std::string& answerBytes = "") {
+    dir.write("in.txt", script);
+    dir.write("out.txt", outputBytes);
+    dir.write("ans.txt", answerBytes);
+  }
+};
+
+TEST(StartUp, UsageForWrongArgumentCount) {
+  const Files files;
+  const std::vector<std::vector<std::string>> commandLines = {
+      {},
+      {files.input},
+      {files.input, files.output},
+      {files.input, files.output, files.answer, files.result, "extra"},
+      {files.input, files.output, files.answer, files.result, "extra", "more"},
+  };
+  for (const auto& arguments : commandLines) {
+    SCOPED_TRACE(std::to_string(arguments.size()) + " arguments");
+    for (const std::string& program : {kIntcheck, kProbe}) {
+      SCOPED_TRACE(program);
+      // The program's path has slashes only, so it is shown whole.
+      expectRun(run(program, arguments), usageReport(program), 5);
+      EXPECT_FALSE(exists(files.result));
+    }
+  }
+}
+
+TEST(StartUp, UsageShowsProgramNameAfterLastBackslash) {
+  struct Case {
+    std::string argv0;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"/usr/local/judge/intcheck", "/usr/local/judge/intcheck"},
+      {"C:\\judge\\bin\\intcheck.exe", "intcheck.exe"},
+      {"D:intcheck", "D:intcheck"},
+      {"D:\\intcheck", "intcheck"},
+      {"a\\b/c\\d/e", "d/e"},
+      {"judge\\", ""},
+      {"", ""},
+      // argv[0] is cut to 255 first, then stripped: a backslash past the cut
+      // no longer counts.
+      {std::string(300, 'a'), std::string(255, 'a')},
+      {std::string(270, 'a') + "\\tail", std::string(255, 'a')},
+      {std::string(100, 'b') + "\\" + std::string(199, 'c'), std::string(154, 'c')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("argv[0] \"" + c.argv0 + "\"");
+    expectRun(run(kIntcheck, {"one", "two"}, c.argv0), usageReport(c.shown), 5);
+  }
+}
+
+TEST(StartUp, UsageWithLongProgramNameIsCut) {
+  // The header has 66 characters; with CR LF and the leading space of the
+  // line, 255 - 1 - 66 - 2 = 186 characters of the program's name are left
+  // and the whole " <input file> ..." part is gone.
+  const std::string header = "Тестирующая программа должна вызываться со следующими параметрами:";
+  expectRun(run(kIntcheck, {}, std::string(300, 'a')),
+            "ОШИБКА " + header + "\r\n" + std::string(186, 'a'), 5);
+}
+
+TEST(StartUp, ThreeOrFourArguments) {
+  const Files files;
+  // Three: the report goes to the console.
+  expectRun(run(kProbe, {files.input, files.output, files.answer}),
+            "WA Неверный ответ x \r\n", 1);
+  EXPECT_FALSE(exists(files.result));
+  // Four: the fourth names the result file.
+  expectRun(run(kProbe, {files.input, files.output, files.answer, files.result}), "", 0);
+  EXPECT_EQ(readFile(files.result), ".Result Number = 1\r\n.Result Description = " +
+                                        bytes("WA Неверный ответ"_cp866) +
+                                        "\r\n.Check Comments = x\r\n");
+  // intcheck reaches its rule with three or four well-formed names.
+  std::filesystem::remove(files.result);
+  expectRun(run(kIntcheck, {files.input, files.output, files.answer}), kRuleReached, 5);
+  expectRun(run(kIntcheck, {files.input, files.output, files.answer, files.result}),
+            kRuleReached, 5);
+  EXPECT_FALSE(exists(files.result));
+}
+
+TEST(StartUp, NamesAreTakenAsGiven) {
+  // Spaces, tabs and quotation marks are part of a name. Each run has all
+  // three such files read: the script from the input, blanks from the
+  // output (else "Отсутствует файл"), and the verdict lands in the result.
+  for (const std::string& stem : {std::string("a b \"c\""), std::string("\"quoted\""),
+                                  std::string("tab\there  'two'")}) {
+    SCOPED_TRACE(stem);
+    const TempDir dir;
+    const std::string input = dir.write(stem + " in", "F0 x");
+    const std::string output = dir.write(stem + " out", " \r\n");
+    const std::string answer = dir.write(stem + " ans", "");
+    const std::string result = dir.file(stem + " result");
+    expectRun(run(kProbe, {input, output, answer, result}), "", 0);
+    EXPECT_EQ(readFile(result),
+              ".Result Number = 0\r\n.Result Description = ok\r\n.Check Comments = x\r\n");
+  }
+}
+
+TEST(StartUp, EmptyArgumentCannotBeOpened) {
+  const Files files("A");
+  // As the output: a presentation error quoting the empty name.
+  expectRun(run(kIntcheck, {files.input, "", files.answer}),
+            "PE Неверный формат вывода Отсутствует файл  \r\n", 2);
+  // As the input: nothing is reported and the rule runs.
+  expectRun(run(kIntcheck, {"", files.output, files.answer}), kRuleReached, 5);
+  // As the answer: at its end from the start.
+  expectRun(run(kProbe, {files.input, files.output, ""}),
+            "ОШИБКА Чтение после конца файла () \r\n", 5);
+  // As the result file: a name was given, and no file can be created by it,
+  // so a judge that meant to read a result file learns of it at once.
+  const Files wrong("F1 x");
+  expectRun(run(kProbe, {wrong.input, wrong.output, wrong.answer, ""}),
+            "ОШИБКА Невозможно создать файл с результатом проверки  \r\n", 5);
+}
+
+TEST(StartUp, MissingOutputIsPresentationError) {
+  // The output is opened before the answer, so what the answer is does not
+  // matter: /proc/self/mem opens but fails its first read, which would be a
+  // checker failure had it been opened.
+  const Files files;
+  const std::string missing = files.dir.file("no-output.txt");
+  const std::string report =
+      "PE Неверный формат вывода Отсутствует файл " + missing + " \r\n";
+  for (const std::string& answer :
+       {files.answer, files.dir.file("no-answer.txt"), std::string("/proc/self/mem")}) {
+    SCOPED_TRACE("answer " + answer);
+    for (const std::string& program : {kIntcheck, kProbe})
+      expectRun(run(program, {files.input, missing, answer}), report, 2);
+  }
+  // With a result file the presentation error is written there.
+  expectRun(run(kIntcheck, {files.input, missing, files.answer, files.result}), "", 0);
+  EXPECT_EQ(readFile(files.result),
+            ".Result Number = 2\r\n.Result Description = " +
+                bytes("PE Неверный формат вывода"_cp866) + "\r\n.Check Comments = " +
+                bytes("Отсутствует файл "_cp866) + missing + "\r\n");
+}
+
+TEST(StartUp, InputIsOpenedBeforeOutput) {
+  // A failing first read of the input comes before the missing output.
+  const Files files;
+  expectRun(run(kIntcheck, {"/proc/self/mem", files.dir.file("no-output.txt"), files.answer}),
+            "ОШИБКА Ошибка чтения файла (/proc/self/mem) \r\n", 5);
+}
+
+TEST(StartUp, MissingInputOrAnswerGoesOn) {
+  const Files files;
+  const std::string missing = files.dir.file("missing.txt");
+  // The probe's script is its input, so a missing input is shown with
+  // intcheck: only its rule gives this report.
+  expectRun(run(kIntcheck, {missing, files.output, files.answer}), kRuleReached, 5);
+  // A missing answer changes nothing until it is read...
+  expectRun(run(kProbe, {files.input, files.output, missing}), "WA Неверный ответ x \r\n", 1);
+  // ...and then it is at its end.
+  files.dir.write("in.txt", "A");
+  expectRun(run(kProbe, {files.input, files.output, missing}),
+            "ОШИБКА Чтение после конца файла (" + missing + ") \r\n", 5);
+}
+
+TEST(StartUp, ReadPastEndByRole) {
+  struct Case {
+    const char* script;
+    std::string comment;  // after "ОШИБКА "
+  };
+  const Files files("", "12 3\r\n", "45\r\n");
+  const std::vector<Case> cases = {
+      {"I", "Чтение после конца файла (" + files.input + ")"},
+      {"Ixyz", "Чтение после конца файла (" + files.input + ")"},
+      {"O", "Чтение после конца файла"},
+      {"A", "Чтение после конца файла (" + files.answer + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    files.dir.write("in.txt", c.script);
+    const std::string report = "ОШИБКА " + c.comment + " \r\n";
+    expectRun(run(kProbe, {files.input, files.output, files.answer}), report, 5);
+    // A failure goes to the console even with a result file named.
+    expectRun(run(kProbe, {files.input, files.output, files.answer, files.result}), report, 5);
+    EXPECT_FALSE(exists(files.result));
+  }
+}
+
+TEST(StartUp, EndMarkerEndsFileData) {
+  // Input: the probe's comment runs to the end of the script's data.
+  {
+    const Files files("F1 abc\x1a" "def");
+    expectRun(run(kProbe, {files.input, files.output, files.answer}),
+              "WA Неверный ответ abc \r\n", 1);
+  }
+  // Output: what follows the byte 26 is not left over.
+  {
+    const Files files("F0 x", " \r\n\x1a" "junk");
+    expectRun(run(kProbe, {files.input, files.output, files.answer}), "ok x \r\n", 0);
+  }
+  // Answer: only its end can be seen, which is the same as for a plain "7"
+  // and for an empty file.
+  {
+    const Files files("A");
+    const std::string report = "ОШИБКА Чтение после конца файла (" + files.answer + ") \r\n";
+    for (const std::string& answer : {std::string("7\x1a" "8"), std::string("7"),
+                                      std::string("\x1a" "78"), std::string("")}) {
+      SCOPED_TRACE(answer);
+      files.dir.write("ans.txt", answer);
+      expectRun(run(kProbe, {files.input, files.output, files.answer}), report, 5);
+    }
+  }
+}
+
+// A directory path of more than 255 characters made of components that each
+// fit a file name, created under `dir`.
+std::string longDirectory(const TempDir& dir) {
+  std::string path = dir.path();
+  for (char letter : {'d', 'e', 'f'}) path += "/" + std::string(100, letter);
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+TEST(StartUp, LongNamesOpenWhole) {
+  const Files files("F0 x");
+  const std::string where = longDirectory(files.dir);
+  const std::string input = where + "/in.txt";
+  const std::string output = where + "/out.txt";
+  ASSERT_GT(input.size(), 255u);
+  std::filesystem::copy_file(files.input, input);
+  std::ofstream(output, std::ios::binary) << " \r\n";
+  // Both are read: the script from the input, blanks only from the output.
+  expectRun(run(kProbe, {input, output, files.answer}), "ok x \r\n", 0);
+  // The output holds more than blanks, so its data was read.
+  std::ofstream(output, std::ios::binary | std::ios::trunc) << "junk";
+  expectRun(run(kProbe, {input, output, files.answer}),
+            "PE Неверный формат вывода Лишняя информация в выходном файле \r\n", 2);
+}
+
+TEST(StartUp, LongMissingNamesAreCutInComments) {
+  const Files files("A");
+  const std::string missing = longDirectory(files.dir) + "/missing.txt";
+  ASSERT_GT(missing.size(), 255u);
+  // Output: "Отсутствует файл " and the name, cut to 255, then the line again.
+  expectRun(run(kProbe, {files.input, missing, files.answer}),
+            "PE Неверный формат вывода" + commentLine("Отсутствует файл " + missing), 2);
+  // The result file holds the comment as cut to 255, no further.
+  expectRun(run(kProbe, {files.input, missing, files.answer, files.result}), "", 0);
+  EXPECT_EQ(readFile(files.result),
+            ".Result Number = 2\r\n.Result Description = " +
+                bytes("PE Неверный формат вывода"_cp866) + "\r\n.Check Comments = " +
+                (bytes("Отсутствует файл "_cp866) + missing).substr(0, 255) + "\r\n");
+  // Answer: the closing parenthesis and the end of the name are lost.
+  expectRun(run(kProbe, {files.input, files.output, missing}),
+            "ОШИБКА" + commentLine("Чтение после конца файла (" + missing + ")"), 5);
+}
+
+}  // namespace

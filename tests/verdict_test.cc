@@ -1,1 +1,343 @@
-// Filled in by its author.
+// finish end to end, through verdict_probe: the exact console bytes (UTF-8 on
+// a pipe, no colour), the exact result-file bytes (code page 866) and the exit
+// status, for every verdict code and for the ways a result file can fail.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/text.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using intcheck::operator""_cp866;
+using intcheck::TextLiteral;
+using intcheck::testing::builtProgram;
+using intcheck::testing::canRunAsNobody;
+using intcheck::testing::readFile;
+using intcheck::testing::RunResult;
+using intcheck::testing::RunSpec;
+using intcheck::testing::TempDir;
+
+std::string bytes(TextLiteral text) { return std::string(text.bytes); }
+
+// The first `count` characters of a UTF-8 text: the console's view of a text
+// cut to `count` code page 866 characters.
+std::string firstChars(const std::string& utf8, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t taken = 0; taken < count && at < utf8.size(); ++taken) {
+    ++at;
+    while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
+  }
+  return utf8.substr(0, at);
+}
+
+// The three lines of a result file.
+std::string resultFile(const std::string& number, const std::string& description,
+                       const std::string& comment) {
+  return ".Result Number = " + number + "\r\n.Result Description = " + description +
+         "\r\n.Check Comments = " + comment + "\r\n";
+}
+
+// A verdict text as the console shows it and as the result file holds it.
+struct VerdictText {
+  std::string console;
+  std::string file;
+};
+
+// The verdict text of a code that is no failure (not 3, 4 or 5), for an
+// output with nothing but blanks left.
+VerdictText verdictTextOf(int code) {
+  if (code == 0) return {"ok", "ok"};
+  if (code == 1) return {"WA Неверный ответ", bytes("WA Неверный ответ"_cp866)};
+  if (code == 2)
+    return {"PE Неверный формат вывода", bytes("PE Неверный формат вывода"_cp866)};
+  const std::string number = code == 6 ? "" : std::to_string(code - 6);
+  return {"PC" + number + " Частично верный ответ",
+          "PC" + number + bytes(" Частично верный ответ"_cp866)};
+}
+
+bool isFailure(int code) { return code == 3 || code == 4 || code == 5; }
+
+// The files of one probe run inside a temporary directory.
+class Probe {
+ public:
+  std::string input() const { return dir_.file("in.txt"); }
+  std::string output() const { return dir_.file("out.txt"); }
+  std::string answer() const { return dir_.file("ans.txt"); }
+  std::string result() const { return dir_.file("result.txt"); }
+  const TempDir& dir() const { return dir_; }
+
+  // Runs the probe on `script` with `outputBytes` as the contestant's output
+  // and an empty answer; `resultName`, when given, is the fourth argument.
+  RunResult run(const std::string& script, const std::string& outputBytes = "",
+                const std::optional<std::string>& resultName = std::nullopt,
+                bool asNobody = false) const {
+    dir_.write("in.txt", script);
+    dir_.write("out.txt", outputBytes);
+    dir_.write("ans.txt", "");
+    RunSpec spec;
+    spec.arguments = {input(), output(), answer()};
+    if (resultName) spec.arguments.push_back(*resultName);
+    spec.asNobody = asNobody;
+    return intcheck::testing::runProgram(builtProgram("verdict_probe"), spec);
+  }
+
+ private:
+  TempDir dir_;
+};
+
+void expectRun(const RunResult& run, const std::string& console, int exitStatus) {
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exitStatus, exitStatus);
+  EXPECT_EQ(run.standardError, console);
+  EXPECT_EQ(run.standardOutput, "");
+}
+
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// The console report of a failure to write the result file `name`.
+std::string cannotCreateReport(const std::string& name) {
+  return "ОШИБКА Невозможно создать файл с результатом проверки " + name + " \r\n";
+}
+
+const std::string kCommentUtf8 = "Слишком много!";
+const std::string kCommentCp866 = bytes("Слишком много!"_cp866);
+
+TEST(Verdict, EveryCodeOnConsole) {
+  const Probe probe;
+  for (int code = -128; code <= 127; ++code) {
+    SCOPED_TRACE("code " + std::to_string(code));
+    const RunResult run = probe.run("F" + std::to_string(code) + " " + kCommentCp866);
+    if (code == 3 || code == 4)
+      expectRun(run, "ОШИБКА Неверный код результата проверки \r\n", 5);
+    else if (code == 5)
+      expectRun(run, "ОШИБКА " + kCommentUtf8 + " \r\n", 5);
+    else
+      expectRun(run, verdictTextOf(code).console + " " + kCommentUtf8 + " \r\n",
+                code & 0xFF);
+  }
+}
+
+TEST(ResultFile, EveryCodeInFile) {
+  const Probe probe;
+  for (int code = -128; code <= 127; ++code) {
+    SCOPED_TRACE("code " + std::to_string(code));
+    std::filesystem::remove(probe.result());
+    const RunResult run =
+        probe.run("F" + std::to_string(code) + " " + kCommentCp866, "", probe.result());
+    if (isFailure(code)) {
+      // A failure goes to the console whatever was named, and writes nothing.
+      expectRun(run,
+                code == 5 ? "ОШИБКА " + kCommentUtf8 + " \r\n"
+                          : "ОШИБКА Неверный код результата проверки \r\n",
+                5);
+      EXPECT_FALSE(exists(probe.result()));
+    } else {
+      expectRun(run, "", 0);
+      bool written = false;
+      EXPECT_EQ(readFile(probe.result(), &written),
+                resultFile(std::to_string(code), verdictTextOf(code).file, kCommentCp866));
+      EXPECT_TRUE(written);
+    }
+  }
+}
+
+TEST(Verdict, OkChecksWhatIsLeftInOutput) {
+  struct Case {
+    const char* what;
+    std::string output;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", "", true},
+      {"only blanks", "\t\n\r  \r\n\t", true},
+      {"blanks, then the end marker, then text", " \r\n\x1a" "junk", true},
+      {"the end marker first", "\x1a" "junk", true},
+      {"form feed", "\f", false},
+      {"vertical tab", "\v", false},
+      {"NUL", std::string(1, '\0'), false},
+      {"a letter after blanks", " \r\n x", false},
+      {"a letter before the end marker", "x\x1a", false},
+      {"byte 128", "\x80", false},
+      {"byte 255", "\xff", false},
+  };
+  const Probe probe;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The caller's comment is dropped when the output holds more than blanks.
+    expectRun(probe.run("F0 mine", c.output),
+              c.accepted ? "ok mine \r\n"
+                         : "PE Неверный формат вывода Лишняя информация в выходном файле \r\n",
+              c.accepted ? 0 : 2);
+
+    std::filesystem::remove(probe.result());
+    expectRun(probe.run("F0 mine", c.output, probe.result()), "", 0);
+    EXPECT_EQ(readFile(probe.result()),
+              c.accepted ? resultFile("0", "ok", "mine")
+                         : resultFile("2", bytes("PE Неверный формат вывода"_cp866),
+                                      bytes("Лишняя информация в выходном файле"_cp866)));
+  }
+}
+
+TEST(Verdict, CommentLineCutAt255) {
+  // The line is " ", the comment, " ", CR, LF, cut to 255 characters. The
+  // comment is Cyrillic so that the cut counts characters, not UTF-8 bytes;
+  // its last character differs so that its loss shows.
+  struct Case {
+    std::size_t length;  // of the comment
+    std::size_t kept;    // characters of the comment on the line
+    std::string tail;    // what follows them
+  };
+  const std::vector<Case> cases = {
+      {250, 250, " \r\n"}, {251, 251, " \r\n"}, {252, 252, " \r"},
+      {253, 253, " "},     {254, 254, ""},      {255, 254, ""},
+  };
+  const Probe probe;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("comment of " + std::to_string(c.length));
+    std::string commentUtf8;
+    std::string commentCp866;
+    for (std::size_t i = 0; i + 1 < c.length; ++i) {
+      commentUtf8 += "ж";
+      commentCp866 += bytes("ж"_cp866);
+    }
+    commentUtf8 += "z";
+    commentCp866 += "z";
+
+    expectRun(probe.run("F1 " + commentCp866),
+              "WA Неверный ответ " + firstChars(commentUtf8, c.kept) + c.tail, 1);
+
+    std::filesystem::remove(probe.result());
+    expectRun(probe.run("F1 " + commentCp866, "", probe.result()), "", 0);
+    EXPECT_EQ(readFile(probe.result()),
+              resultFile("1", bytes("WA Неверный ответ"_cp866), commentCp866));
+  }
+}
+
+TEST(Verdict, EmptyComment) {
+  const Probe probe;
+  for (const char* script : {"F0", "F0 "}) {
+    SCOPED_TRACE(script);
+    expectRun(probe.run(script), "ok  \r\n", 0);
+    std::filesystem::remove(probe.result());
+    expectRun(probe.run(script, "", probe.result()), "", 0);
+    EXPECT_EQ(readFile(probe.result()), ".Result Number = 0\r\n.Result Description = ok\r\n"
+                                        ".Check Comments = \r\n");
+  }
+}
+
+TEST(Verdict, RuleWithoutVerdictIsFailure) {
+  const Probe probe;
+  const std::string report = "ОШИБКА Проверяющая программа не вынесла вердикта \r\n";
+  expectRun(probe.run("R"), report, 5);
+  expectRun(probe.run("R", "", probe.result()), report, 5);
+  EXPECT_FALSE(exists(probe.result()));
+}
+
+TEST(ResultFile, ReplacesExistingFile) {
+  const Probe probe;
+  probe.dir().write("result.txt", std::string(2000, 'x') + "\r\n");
+  expectRun(probe.run("F1 " + kCommentCp866, "", probe.result()), "", 0);
+  EXPECT_EQ(readFile(probe.result()),
+            resultFile("1", bytes("WA Неверный ответ"_cp866), kCommentCp866));
+}
+
+TEST(ResultFile, FailureKeepsExistingFile) {
+  struct Case {
+    const char* script;
+    std::string console;  // after "ОШИБКА "
+  };
+  const Probe probe;
+  const std::vector<Case> cases = {
+      {"F5 x", "x"},
+      {"F3 x", "Неверный код результата проверки"},
+      {"F4 x", "Неверный код результата проверки"},
+      {"A", "Чтение после конца файла (" + probe.answer() + ")"},
+      {"R", "Проверяющая программа не вынесла вердикта"},
+  };
+  const std::string old = "left by an earlier run\r\n\x1a\x80\xff";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    probe.dir().write("result.txt", old);
+    expectRun(probe.run(c.script, "", probe.result()), "ОШИБКА " + c.console + " \r\n", 5);
+    EXPECT_EQ(readFile(probe.result()), old);
+  }
+}
+
+TEST(ResultFile, CannotBeWritten) {
+  struct Case {
+    const char* what;
+    std::string name;
+    bool leavesNothing;  // no file may appear at the name
+  };
+  const Probe probe;
+  const std::vector<Case> cases = {
+      {"in a missing directory", probe.dir().file("missing/result.txt"), true},
+      {"a device that takes no data", "/dev/full", false},
+      {"an existing directory", probe.dir().path(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The verdict itself is not shown: it was held back for the result file.
+    expectRun(probe.run("F1 note", "", c.name), cannotCreateReport(c.name), 5);
+    if (c.leavesNothing) {
+      EXPECT_FALSE(exists(c.name));
+    }
+  }
+  EXPECT_FALSE(exists(probe.dir().file("missing")));
+  EXPECT_TRUE(std::filesystem::is_directory(probe.dir().path()));
+}
+
+TEST(ResultFile, InReadOnlyDirectory) {
+  if (!canRunAsNobody()) GTEST_SKIP() << "cannot run as nobody here";
+  const Probe probe;
+  const std::string locked = probe.dir().file("locked");
+  ASSERT_TRUE(std::filesystem::create_directory(locked));
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  const std::string name = locked + "/result.txt";
+  expectRun(probe.run("F1 note", "", name, /*asNobody=*/true), cannotCreateReport(name), 5);
+  EXPECT_FALSE(exists(name));
+}
+
+// A directory path of more than 255 characters made of components that each
+// fit a file name, created under `dir`.
+std::string longDirectory(const TempDir& dir) {
+  std::string path = dir.path();
+  for (char letter : {'d', 'e', 'f'}) path += "/" + std::string(100, letter);
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+TEST(ResultFile, LongNameIsUsedWhole) {
+  const Probe probe;
+  const std::string name = longDirectory(probe.dir()) + "/result.txt";
+  ASSERT_GT(name.size(), 255u);
+  expectRun(probe.run("F1 " + kCommentCp866, "", name), "", 0);
+  EXPECT_EQ(readFile(name), resultFile("1", bytes("WA Неверный ответ"_cp866), kCommentCp866));
+  // Nothing was created under a shortened name.
+  for (std::size_t cut : {79u, 255u}) {
+    SCOPED_TRACE("cut to " + std::to_string(cut));
+    ASSERT_NE(name[cut], '/');  // the shortened name is no existing directory
+    EXPECT_FALSE(exists(name.substr(0, cut)));
+  }
+}
+
+TEST(ResultFile, LongNameThatCannotBeCreated) {
+  const Probe probe;
+  const std::string name = longDirectory(probe.dir()) + "/missing/result.txt";
+  // The comment, the message and the name, is cut to 255 characters, and the
+  // line " " + comment + " " + CR LF again to 255: one space and the first
+  // 254 characters of the comment remain.
+  const std::string comment = "Невозможно создать файл с результатом проверки " + name;
+  expectRun(probe.run("F1 note", "", name), "ОШИБКА " + firstChars(comment, 254), 5);
+  EXPECT_FALSE(exists(name));
+}
+
+}  // namespace
