@@ -19,6 +19,7 @@ namespace {
 
 using testing::builtProgram;
 using testing::ErrorSink;
+using testing::expectReport;
 using testing::RunResult;
 using testing::RunSpec;
 using testing::TempDir;
@@ -47,13 +48,6 @@ RunResult runProbe(const std::string& script, const std::string& output = "",
   spec.errorSink = sink;
   spec.environment = environment;
   return testing::runProgram(builtProgram("verdict_probe"), spec);
-}
-
-void expectReport(const RunResult& result, int status, const std::string& console) {
-  EXPECT_EQ(result.signal, 0);
-  EXPECT_EQ(result.exitStatus, status);
-  EXPECT_EQ(result.standardError, console);
-  EXPECT_EQ(result.standardOutput, "");
 }
 
 // Every kind of verdict, byte for byte on a raw terminal: the verdict text in

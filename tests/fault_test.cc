@@ -25,6 +25,7 @@ namespace {
 using testing::builtProgram;
 using testing::canRunAsNobody;
 using testing::ErrorSink;
+using testing::expectReport;
 using testing::readFile;
 using testing::RunResult;
 using testing::RunSpec;
@@ -44,11 +45,6 @@ void expectEnd(const RunResult& result, int status) {
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exitStatus, status);
   EXPECT_EQ(result.standardOutput, "");
-}
-
-void expectReport(const RunResult& result, int status, const std::string& console) {
-  expectEnd(result, status);
-  EXPECT_EQ(result.standardError, console);
 }
 
 // Every "{}" in `text` replaced by `name`.

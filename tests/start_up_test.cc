@@ -15,25 +15,15 @@
 namespace {
 
 using intcheck::operator""_cp866;
-using intcheck::TextLiteral;
+using intcheck::testing::bytes;
+using intcheck::testing::expectReport;
+using intcheck::testing::firstChars;
 using intcheck::testing::builtProgram;
 using intcheck::testing::readFile;
 using intcheck::testing::RunResult;
 using intcheck::testing::RunSpec;
 using intcheck::testing::TempDir;
 
-std::string bytes(TextLiteral text) { return std::string(text.bytes); }
-
-// The first `count` characters of a UTF-8 text: the console's view of a text
-// cut to `count` code page 866 characters.
-std::string firstChars(const std::string& utf8, std::size_t count) {
-  std::size_t at = 0;
-  for (std::size_t taken = 0; taken < count && at < utf8.size(); ++taken) {
-    ++at;
-    while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
-  }
-  return utf8.substr(0, at);
-}
 
 // The comment line after the verdict text: " ", the comment, " ", CR LF, the
 // comment and then the line each cut to 255 characters.
@@ -56,13 +46,6 @@ RunResult run(const std::string& program, const std::vector<std::string>& argume
     spec.programName = *programName;
   }
   return intcheck::testing::runProgram(program, spec);
-}
-
-void expectRun(const RunResult& result, const std::string& console, int exitStatus) {
-  EXPECT_EQ(result.signal, 0);
-  EXPECT_EQ(result.exitStatus, exitStatus);
-  EXPECT_EQ(result.standardError, console);
-  EXPECT_EQ(result.standardOutput, "");
 }
 
 bool exists(const std::string& path) { return std::filesystem::exists(path); }
@@ -107,7 +90,7 @@ TEST(StartUp, UsageForWrongArgumentCount) {
     for (const std::string& program : {kIntcheck, kProbe}) {
       SCOPED_TRACE(program);
       // The program's path has slashes only, so it is shown whole.
-      expectRun(run(program, arguments), usageReport(program), 5);
+      expectReport(run(program, arguments), 5, usageReport(program));
       EXPECT_FALSE(exists(files.result));
     }
   }
@@ -134,7 +117,7 @@ TEST(StartUp, UsageShowsProgramNameAfterLastBackslash) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("argv[0] \"" + c.argv0 + "\"");
-    expectRun(run(kIntcheck, {"one", "two"}, c.argv0), usageReport(c.shown), 5);
+    expectReport(run(kIntcheck, {"one", "two"}, c.argv0), 5, usageReport(c.shown));
   }
 }
 
@@ -143,26 +126,26 @@ TEST(StartUp, UsageWithLongProgramNameIsCut) {
   // line, 255 - 1 - 66 - 2 = 186 characters of the program's name are left
   // and the whole " <input file> ..." part is gone.
   const std::string header = "Тестирующая программа должна вызываться со следующими параметрами:";
-  expectRun(run(kIntcheck, {}, std::string(300, 'a')),
-            "ОШИБКА " + header + "\r\n" + std::string(186, 'a'), 5);
+  expectReport(run(kIntcheck, {}, std::string(300, 'a')), 5,
+            "ОШИБКА " + header + "\r\n" + std::string(186, 'a'));
 }
 
 TEST(StartUp, ThreeOrFourArguments) {
   const Files files;
   // Three: the report goes to the console.
-  expectRun(run(kProbe, {files.input, files.output, files.answer}),
-            "WA Неверный ответ x \r\n", 1);
+  expectReport(run(kProbe, {files.input, files.output, files.answer}), 1,
+            "WA Неверный ответ x \r\n");
   EXPECT_FALSE(exists(files.result));
   // Four: the fourth names the result file.
-  expectRun(run(kProbe, {files.input, files.output, files.answer, files.result}), "", 0);
+  expectReport(run(kProbe, {files.input, files.output, files.answer, files.result}), 0, "");
   EXPECT_EQ(readFile(files.result), ".Result Number = 1\r\n.Result Description = " +
                                         bytes("WA Неверный ответ"_cp866) +
                                         "\r\n.Check Comments = x\r\n");
   // intcheck reaches its rule with three or four well-formed names.
   std::filesystem::remove(files.result);
-  expectRun(run(kIntcheck, {files.input, files.output, files.answer}), kRuleReached, 5);
-  expectRun(run(kIntcheck, {files.input, files.output, files.answer, files.result}),
-            kRuleReached, 5);
+  expectReport(run(kIntcheck, {files.input, files.output, files.answer}), 5, kRuleReached);
+  expectReport(run(kIntcheck, {files.input, files.output, files.answer, files.result}), 5,
+            kRuleReached);
   EXPECT_FALSE(exists(files.result));
 }
 
@@ -178,7 +161,7 @@ TEST(StartUp, NamesAreTakenAsGiven) {
     const std::string output = dir.write(stem + " out", " \r\n");
     const std::string answer = dir.write(stem + " ans", "");
     const std::string result = dir.file(stem + " result");
-    expectRun(run(kProbe, {input, output, answer, result}), "", 0);
+    expectReport(run(kProbe, {input, output, answer, result}), 0, "");
     EXPECT_EQ(readFile(result),
               ".Result Number = 0\r\n.Result Description = ok\r\n.Check Comments = x\r\n");
   }
@@ -187,18 +170,18 @@ TEST(StartUp, NamesAreTakenAsGiven) {
 TEST(StartUp, EmptyArgumentCannotBeOpened) {
   const Files files("A");
   // As the output: a presentation error quoting the empty name.
-  expectRun(run(kIntcheck, {files.input, "", files.answer}),
-            "PE Неверный формат вывода Отсутствует файл  \r\n", 2);
+  expectReport(run(kIntcheck, {files.input, "", files.answer}), 2,
+            "PE Неверный формат вывода Отсутствует файл  \r\n");
   // As the input: nothing is reported and the rule runs.
-  expectRun(run(kIntcheck, {"", files.output, files.answer}), kRuleReached, 5);
+  expectReport(run(kIntcheck, {"", files.output, files.answer}), 5, kRuleReached);
   // As the answer: at its end from the start.
-  expectRun(run(kProbe, {files.input, files.output, ""}),
-            "ОШИБКА Чтение после конца файла () \r\n", 5);
+  expectReport(run(kProbe, {files.input, files.output, ""}), 5,
+            "ОШИБКА Чтение после конца файла () \r\n");
   // As the result file: a name was given, and no file can be created by it,
   // so a judge that meant to read a result file learns of it at once.
   const Files wrong("F1 x");
-  expectRun(run(kProbe, {wrong.input, wrong.output, wrong.answer, ""}),
-            "ОШИБКА Невозможно создать файл с результатом проверки  \r\n", 5);
+  expectReport(run(kProbe, {wrong.input, wrong.output, wrong.answer, ""}), 5,
+            "ОШИБКА Невозможно создать файл с результатом проверки  \r\n");
 }
 
 TEST(StartUp, MissingOutputIsPresentationError) {
@@ -213,10 +196,10 @@ TEST(StartUp, MissingOutputIsPresentationError) {
        {files.answer, files.dir.file("no-answer.txt"), std::string("/proc/self/mem")}) {
     SCOPED_TRACE("answer " + answer);
     for (const std::string& program : {kIntcheck, kProbe})
-      expectRun(run(program, {files.input, missing, answer}), report, 2);
+      expectReport(run(program, {files.input, missing, answer}), 2, report);
   }
   // With a result file the presentation error is written there.
-  expectRun(run(kIntcheck, {files.input, missing, files.answer, files.result}), "", 0);
+  expectReport(run(kIntcheck, {files.input, missing, files.answer, files.result}), 0, "");
   EXPECT_EQ(readFile(files.result),
             ".Result Number = 2\r\n.Result Description = " +
                 bytes("PE Неверный формат вывода"_cp866) + "\r\n.Check Comments = " +
@@ -226,8 +209,8 @@ TEST(StartUp, MissingOutputIsPresentationError) {
 TEST(StartUp, InputIsOpenedBeforeOutput) {
   // A failing first read of the input comes before the missing output.
   const Files files;
-  expectRun(run(kIntcheck, {"/proc/self/mem", files.dir.file("no-output.txt"), files.answer}),
-            "ОШИБКА Ошибка чтения файла (/proc/self/mem) \r\n", 5);
+  expectReport(run(kIntcheck, {"/proc/self/mem", files.dir.file("no-output.txt"), files.answer}), 5,
+            "ОШИБКА Ошибка чтения файла (/proc/self/mem) \r\n");
 }
 
 TEST(StartUp, MissingInputOrAnswerGoesOn) {
@@ -235,13 +218,13 @@ TEST(StartUp, MissingInputOrAnswerGoesOn) {
   const std::string missing = files.dir.file("missing.txt");
   // The probe's script is its input, so a missing input is shown with
   // intcheck: only its rule gives this report.
-  expectRun(run(kIntcheck, {missing, files.output, files.answer}), kRuleReached, 5);
+  expectReport(run(kIntcheck, {missing, files.output, files.answer}), 5, kRuleReached);
   // A missing answer changes nothing until it is read...
-  expectRun(run(kProbe, {files.input, files.output, missing}), "WA Неверный ответ x \r\n", 1);
+  expectReport(run(kProbe, {files.input, files.output, missing}), 1, "WA Неверный ответ x \r\n");
   // ...and then it is at its end.
   files.dir.write("in.txt", "A");
-  expectRun(run(kProbe, {files.input, files.output, missing}),
-            "ОШИБКА Чтение после конца файла (" + missing + ") \r\n", 5);
+  expectReport(run(kProbe, {files.input, files.output, missing}), 5,
+            "ОШИБКА Чтение после конца файла (" + missing + ") \r\n");
 }
 
 TEST(StartUp, ReadPastEndByRole) {
@@ -260,9 +243,9 @@ TEST(StartUp, ReadPastEndByRole) {
     SCOPED_TRACE(c.script);
     files.dir.write("in.txt", c.script);
     const std::string report = "ОШИБКА " + c.comment + " \r\n";
-    expectRun(run(kProbe, {files.input, files.output, files.answer}), report, 5);
+    expectReport(run(kProbe, {files.input, files.output, files.answer}), 5, report);
     // A failure goes to the console even with a result file named.
-    expectRun(run(kProbe, {files.input, files.output, files.answer, files.result}), report, 5);
+    expectReport(run(kProbe, {files.input, files.output, files.answer, files.result}), 5, report);
     EXPECT_FALSE(exists(files.result));
   }
 }
@@ -271,13 +254,13 @@ TEST(StartUp, EndMarkerEndsFileData) {
   // Input: the probe's comment runs to the end of the script's data.
   {
     const Files files("F1 abc\x1a" "def");
-    expectRun(run(kProbe, {files.input, files.output, files.answer}),
-              "WA Неверный ответ abc \r\n", 1);
+    expectReport(run(kProbe, {files.input, files.output, files.answer}), 1,
+              "WA Неверный ответ abc \r\n");
   }
   // Output: what follows the byte 26 is not left over.
   {
     const Files files("F0 x", " \r\n\x1a" "junk");
-    expectRun(run(kProbe, {files.input, files.output, files.answer}), "ok x \r\n", 0);
+    expectReport(run(kProbe, {files.input, files.output, files.answer}), 0, "ok x \r\n");
   }
   // Answer: only its end can be seen, which is the same as for a plain "7"
   // and for an empty file.
@@ -288,7 +271,7 @@ TEST(StartUp, EndMarkerEndsFileData) {
                                       std::string("\x1a" "78"), std::string("")}) {
       SCOPED_TRACE(answer);
       files.dir.write("ans.txt", answer);
-      expectRun(run(kProbe, {files.input, files.output, files.answer}), report, 5);
+      expectReport(run(kProbe, {files.input, files.output, files.answer}), 5, report);
     }
   }
 }
@@ -311,11 +294,11 @@ TEST(StartUp, LongNamesOpenWhole) {
   std::filesystem::copy_file(files.input, input);
   std::ofstream(output, std::ios::binary) << " \r\n";
   // Both are read: the script from the input, blanks only from the output.
-  expectRun(run(kProbe, {input, output, files.answer}), "ok x \r\n", 0);
+  expectReport(run(kProbe, {input, output, files.answer}), 0, "ok x \r\n");
   // The output holds more than blanks, so its data was read.
   std::ofstream(output, std::ios::binary | std::ios::trunc) << "junk";
-  expectRun(run(kProbe, {input, output, files.answer}),
-            "PE Неверный формат вывода Лишняя информация в выходном файле \r\n", 2);
+  expectReport(run(kProbe, {input, output, files.answer}), 2,
+            "PE Неверный формат вывода Лишняя информация в выходном файле \r\n");
 }
 
 TEST(StartUp, LongMissingNamesAreCutInComments) {
@@ -323,17 +306,17 @@ TEST(StartUp, LongMissingNamesAreCutInComments) {
   const std::string missing = longDirectory(files.dir) + "/missing.txt";
   ASSERT_GT(missing.size(), 255u);
   // Output: "Отсутствует файл " and the name, cut to 255, then the line again.
-  expectRun(run(kProbe, {files.input, missing, files.answer}),
-            "PE Неверный формат вывода" + commentLine("Отсутствует файл " + missing), 2);
+  expectReport(run(kProbe, {files.input, missing, files.answer}), 2,
+            "PE Неверный формат вывода" + commentLine("Отсутствует файл " + missing));
   // The result file holds the comment as cut to 255, no further.
-  expectRun(run(kProbe, {files.input, missing, files.answer, files.result}), "", 0);
+  expectReport(run(kProbe, {files.input, missing, files.answer, files.result}), 0, "");
   EXPECT_EQ(readFile(files.result),
             ".Result Number = 2\r\n.Result Description = " +
                 bytes("PE Неверный формат вывода"_cp866) + "\r\n.Check Comments = " +
                 (bytes("Отсутствует файл "_cp866) + missing).substr(0, 255) + "\r\n");
   // Answer: the closing parenthesis and the end of the name are lost.
-  expectRun(run(kProbe, {files.input, files.output, missing}),
-            "ОШИБКА" + commentLine("Чтение после конца файла (" + missing + ")"), 5);
+  expectReport(run(kProbe, {files.input, files.output, missing}), 5,
+            "ОШИБКА" + commentLine("Чтение после конца файла (" + missing + ")"));
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 namespace {
 
 using intcheck::operator""_cp866;
-using intcheck::TextLiteral;
+using intcheck::testing::bytes;
+using intcheck::testing::expectReport;
+using intcheck::testing::firstChars;
 using intcheck::testing::builtProgram;
 using intcheck::testing::canRunAsNobody;
 using intcheck::testing::readFile;
@@ -25,18 +27,6 @@ using intcheck::testing::RunResult;
 using intcheck::testing::RunSpec;
 using intcheck::testing::TempDir;
 
-std::string bytes(TextLiteral text) { return std::string(text.bytes); }
-
-// The first `count` characters of a UTF-8 text: the console's view of a text
-// cut to `count` code page 866 characters.
-std::string firstChars(const std::string& utf8, std::size_t count) {
-  std::size_t at = 0;
-  for (std::size_t taken = 0; taken < count && at < utf8.size(); ++taken) {
-    ++at;
-    while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
-  }
-  return utf8.substr(0, at);
-}
 
 // The three lines of a result file.
 std::string resultFile(const std::string& number, const std::string& description,
@@ -93,13 +83,6 @@ class Probe {
   TempDir dir_;
 };
 
-void expectRun(const RunResult& run, const std::string& console, int exitStatus) {
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.exitStatus, exitStatus);
-  EXPECT_EQ(run.standardError, console);
-  EXPECT_EQ(run.standardOutput, "");
-}
-
 bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
 // The console report of a failure to write the result file `name`.
@@ -116,12 +99,12 @@ TEST(Verdict, EveryCodeOnConsole) {
     SCOPED_TRACE("code " + std::to_string(code));
     const RunResult run = probe.run("F" + std::to_string(code) + " " + kCommentCp866);
     if (code == 3 || code == 4)
-      expectRun(run, "ОШИБКА Неверный код результата проверки \r\n", 5);
+      expectReport(run, 5, "ОШИБКА Неверный код результата проверки \r\n");
     else if (code == 5)
-      expectRun(run, "ОШИБКА " + kCommentUtf8 + " \r\n", 5);
+      expectReport(run, 5, "ОШИБКА " + kCommentUtf8 + " \r\n");
     else
-      expectRun(run, verdictTextOf(code).console + " " + kCommentUtf8 + " \r\n",
-                code & 0xFF);
+      expectReport(run,
+                code & 0xFF, verdictTextOf(code).console + " " + kCommentUtf8 + " \r\n");
   }
 }
 
@@ -134,13 +117,13 @@ TEST(ResultFile, EveryCodeInFile) {
         probe.run("F" + std::to_string(code) + " " + kCommentCp866, "", probe.result());
     if (isFailure(code)) {
       // A failure goes to the console whatever was named, and writes nothing.
-      expectRun(run,
+      expectReport(run,
+                5,
                 code == 5 ? "ОШИБКА " + kCommentUtf8 + " \r\n"
-                          : "ОШИБКА Неверный код результата проверки \r\n",
-                5);
+                          : "ОШИБКА Неверный код результата проверки \r\n");
       EXPECT_FALSE(exists(probe.result()));
     } else {
-      expectRun(run, "", 0);
+      expectReport(run, 0, "");
       bool written = false;
       EXPECT_EQ(readFile(probe.result(), &written),
                 resultFile(std::to_string(code), verdictTextOf(code).file, kCommentCp866));
@@ -172,13 +155,13 @@ TEST(Verdict, OkChecksWhatIsLeftInOutput) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // The caller's comment is dropped when the output holds more than blanks.
-    expectRun(probe.run("F0 mine", c.output),
+    expectReport(probe.run("F0 mine", c.output),
+              c.accepted ? 0 : 2,
               c.accepted ? "ok mine \r\n"
-                         : "PE Неверный формат вывода Лишняя информация в выходном файле \r\n",
-              c.accepted ? 0 : 2);
+                         : "PE Неверный формат вывода Лишняя информация в выходном файле \r\n");
 
     std::filesystem::remove(probe.result());
-    expectRun(probe.run("F0 mine", c.output, probe.result()), "", 0);
+    expectReport(probe.run("F0 mine", c.output, probe.result()), 0, "");
     EXPECT_EQ(readFile(probe.result()),
               c.accepted ? resultFile("0", "ok", "mine")
                          : resultFile("2", bytes("PE Неверный формат вывода"_cp866),
@@ -211,11 +194,11 @@ TEST(Verdict, CommentLineCutAt255) {
     commentUtf8 += "z";
     commentCp866 += "z";
 
-    expectRun(probe.run("F1 " + commentCp866),
-              "WA Неверный ответ " + firstChars(commentUtf8, c.kept) + c.tail, 1);
+    expectReport(probe.run("F1 " + commentCp866), 1,
+              "WA Неверный ответ " + firstChars(commentUtf8, c.kept) + c.tail);
 
     std::filesystem::remove(probe.result());
-    expectRun(probe.run("F1 " + commentCp866, "", probe.result()), "", 0);
+    expectReport(probe.run("F1 " + commentCp866, "", probe.result()), 0, "");
     EXPECT_EQ(readFile(probe.result()),
               resultFile("1", bytes("WA Неверный ответ"_cp866), commentCp866));
   }
@@ -225,9 +208,9 @@ TEST(Verdict, EmptyComment) {
   const Probe probe;
   for (const char* script : {"F0", "F0 "}) {
     SCOPED_TRACE(script);
-    expectRun(probe.run(script), "ok  \r\n", 0);
+    expectReport(probe.run(script), 0, "ok  \r\n");
     std::filesystem::remove(probe.result());
-    expectRun(probe.run(script, "", probe.result()), "", 0);
+    expectReport(probe.run(script, "", probe.result()), 0, "");
     EXPECT_EQ(readFile(probe.result()), ".Result Number = 0\r\n.Result Description = ok\r\n"
                                         ".Check Comments = \r\n");
   }
@@ -236,15 +219,15 @@ TEST(Verdict, EmptyComment) {
 TEST(Verdict, RuleWithoutVerdictIsFailure) {
   const Probe probe;
   const std::string report = "ОШИБКА Проверяющая программа не вынесла вердикта \r\n";
-  expectRun(probe.run("R"), report, 5);
-  expectRun(probe.run("R", "", probe.result()), report, 5);
+  expectReport(probe.run("R"), 5, report);
+  expectReport(probe.run("R", "", probe.result()), 5, report);
   EXPECT_FALSE(exists(probe.result()));
 }
 
 TEST(ResultFile, ReplacesExistingFile) {
   const Probe probe;
   probe.dir().write("result.txt", std::string(2000, 'x') + "\r\n");
-  expectRun(probe.run("F1 " + kCommentCp866, "", probe.result()), "", 0);
+  expectReport(probe.run("F1 " + kCommentCp866, "", probe.result()), 0, "");
   EXPECT_EQ(readFile(probe.result()),
             resultFile("1", bytes("WA Неверный ответ"_cp866), kCommentCp866));
 }
@@ -266,7 +249,7 @@ TEST(ResultFile, FailureKeepsExistingFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     probe.dir().write("result.txt", old);
-    expectRun(probe.run(c.script, "", probe.result()), "ОШИБКА " + c.console + " \r\n", 5);
+    expectReport(probe.run(c.script, "", probe.result()), 5, "ОШИБКА " + c.console + " \r\n");
     EXPECT_EQ(readFile(probe.result()), old);
   }
 }
@@ -286,7 +269,7 @@ TEST(ResultFile, CannotBeWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // The verdict itself is not shown: it was held back for the result file.
-    expectRun(probe.run("F1 note", "", c.name), cannotCreateReport(c.name), 5);
+    expectReport(probe.run("F1 note", "", c.name), 5, cannotCreateReport(c.name));
     if (c.leavesNothing) {
       EXPECT_FALSE(exists(c.name));
     }
@@ -302,7 +285,7 @@ TEST(ResultFile, InReadOnlyDirectory) {
   ASSERT_TRUE(std::filesystem::create_directory(locked));
   ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
   const std::string name = locked + "/result.txt";
-  expectRun(probe.run("F1 note", "", name, /*asNobody=*/true), cannotCreateReport(name), 5);
+  expectReport(probe.run("F1 note", "", name, /*asNobody=*/true), 5, cannotCreateReport(name));
   EXPECT_FALSE(exists(name));
 }
 
@@ -319,7 +302,7 @@ TEST(ResultFile, LongNameIsUsedWhole) {
   const Probe probe;
   const std::string name = longDirectory(probe.dir()) + "/result.txt";
   ASSERT_GT(name.size(), 255u);
-  expectRun(probe.run("F1 " + kCommentCp866, "", name), "", 0);
+  expectReport(probe.run("F1 " + kCommentCp866, "", name), 0, "");
   EXPECT_EQ(readFile(name), resultFile("1", bytes("WA Неверный ответ"_cp866), kCommentCp866));
   // Nothing was created under a shortened name.
   for (std::size_t cut : {79u, 255u}) {
@@ -336,7 +319,7 @@ TEST(ResultFile, LongNameThatCannotBeCreated) {
   // line " " + comment + " " + CR LF again to 255: one space and the first
   // 254 characters of the comment remain.
   const std::string comment = "Невозможно создать файл с результатом проверки " + name;
-  expectRun(probe.run("F1 note", "", name), "ОШИБКА " + firstChars(comment, 254), 5);
+  expectReport(probe.run("F1 note", "", name), 5, "ОШИБКА " + firstChars(comment, 254));
   EXPECT_FALSE(exists(name));
 }
 

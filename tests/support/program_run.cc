@@ -283,4 +283,22 @@ std::string readFile(const std::string& path, bool* exists) {
   return content.str();
 }
 
+void expectReport(const RunResult& result, int status, const std::string& console) {
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exitStatus, status);
+  EXPECT_EQ(result.standardError, console);
+  EXPECT_EQ(result.standardOutput, "");
+}
+
+std::string bytes(TextLiteral text) { return std::string(text.bytes); }
+
+std::string firstChars(const std::string& utf8, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t taken = 0; taken < count && at < utf8.size(); ++taken) {
+    ++at;
+    while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
+  }
+  return utf8.substr(0, at);
+}
+
 }  // namespace intcheck::testing

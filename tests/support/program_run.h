@@ -3,8 +3,11 @@
 // to a terminal.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "framework/text.h"
 
 namespace intcheck::testing {
 
@@ -77,5 +80,16 @@ class TempDir {
 
 // The whole content of a file; `exists` tells whether it could be read.
 std::string readFile(const std::string& path, bool* exists = nullptr);
+
+// Checks how a run ended: by exit `status` (no signal), with exactly
+// `console` on standard error and nothing on standard output.
+void expectReport(const RunResult& result, int status, const std::string& console);
+
+// The bytes of a code page 866 literal, as a result file holds them.
+std::string bytes(TextLiteral text);
+
+// The first `count` characters of a UTF-8 text: how the console shows a
+// text cut to `count` code page 866 characters.
+std::string firstChars(const std::string& utf8, std::size_t count);
 
 }  // namespace intcheck::testing
