@@ -21,7 +21,7 @@ using testing::builtProgram;
 using testing::ErrorSink;
 using testing::expectReport;
 using testing::RunResult;
-using testing::RunSpec;
+using testing::RunSetup;
 using testing::TempDir;
 
 // The SGR sequences of the palette indices the report uses.
@@ -42,12 +42,12 @@ RunResult runProbe(const std::string& script, const std::string& output = "",
                    ErrorSink sink = ErrorSink::Terminal,
                    const std::vector<std::string>& environment = {}) {
   TempDir dir;
-  RunSpec spec;
-  spec.arguments = {dir.write("in", script), dir.write("out", output),
+  RunSetup setup;
+  setup.arguments = {dir.write("in", script), dir.write("out", output),
                     dir.write("ans", "")};
-  spec.errorSink = sink;
-  spec.environment = environment;
-  return testing::runProgram(builtProgram("verdict_probe"), spec);
+  setup.errorSink = sink;
+  setup.environment = environment;
+  return testing::runProgram(builtProgram("verdict_probe"), setup);
 }
 
 // Every kind of verdict, byte for byte on a raw terminal: the verdict text in
@@ -110,11 +110,11 @@ TEST(Console, ResultFileOnTerminal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script + " " + c.result);
-    RunSpec spec;
-    spec.arguments = {dir.write("in", c.script), dir.write("out", ""),
+    RunSetup setup;
+    setup.arguments = {dir.write("in", c.script), dir.write("out", ""),
                       dir.write("ans", ""), c.result};
-    spec.errorSink = ErrorSink::Terminal;
-    expectReport(testing::runProgram(builtProgram("verdict_probe"), spec),
+    setup.errorSink = ErrorSink::Terminal;
+    expectReport(testing::runProgram(builtProgram("verdict_probe"), setup),
                  c.status, c.console);
   }
 }
@@ -122,11 +122,11 @@ TEST(Console, ResultFileOnTerminal) {
 // The usage report of start-up on a terminal: its comment holds a line end
 // of its own, which reaches the terminal as CR LF.
 TEST(Console, UsageOnTerminal) {
-  RunSpec spec;
-  spec.setProgramName = true;
-  spec.programName = "intcheck";
-  spec.errorSink = ErrorSink::Terminal;
-  expectReport(testing::runProgram(builtProgram("intcheck"), spec), 5,
+  RunSetup setup;
+  setup.setProgramName = true;
+  setup.programName = "intcheck";
+  setup.errorSink = ErrorSink::Terminal;
+  expectReport(testing::runProgram(builtProgram("intcheck"), setup), 5,
                red + failure + "\a" + normal +
                    " Тестирующая программа должна вызываться со следующими "
                    "параметрами:\r\nintcheck <input file> <output file> "
@@ -221,11 +221,11 @@ TEST(Console, ControlBytesShownAsGlyphs) {
 // included (a file name may hold it, a test file's data cannot).
 TEST(Console, FileNameBytesShownAsGlyphs) {
   TempDir dir;
-  RunSpec spec;
-  spec.arguments = {dir.write("in", "F0 "), dir.file("a\x1a\x1b[2J\x7f" "b"),
+  RunSetup setup;
+  setup.arguments = {dir.write("in", "F0 "), dir.file("a\x1a\x1b[2J\x7f" "b"),
                     dir.write("ans", "")};
-  spec.errorSink = ErrorSink::Terminal;
-  expectReport(testing::runProgram(builtProgram("verdict_probe"), spec), 2,
+  setup.errorSink = ErrorSink::Terminal;
+  expectReport(testing::runProgram(builtProgram("verdict_probe"), setup), 2,
                red + pe + normal + " Отсутствует файл " + dir.path() +
                    "/a→←[2J⌂b \r\n");
 }

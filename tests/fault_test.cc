@@ -28,7 +28,7 @@ using testing::ErrorSink;
 using testing::expectReport;
 using testing::readFile;
 using testing::RunResult;
-using testing::RunSpec;
+using testing::RunSetup;
 using testing::TempDir;
 
 const std::string wa = "WA Неверный ответ";
@@ -36,8 +36,8 @@ const std::string pe = "PE Неверный формат вывода";
 const std::string readPastEnd = "ОШИБКА Чтение после конца файла";
 const std::string extraData = pe + " Лишняя информация в выходном файле \r\n";
 
-RunResult runProbe(const RunSpec& spec) {
-  return testing::runProgram(builtProgram("verdict_probe"), spec);
+RunResult runProbe(const RunSetup& setup) {
+  return testing::runProgram(builtProgram("verdict_probe"), setup);
 }
 
 // Nothing ever goes to standard output, and no run ends by a signal.
@@ -76,11 +76,11 @@ TEST(Faults, ReadFailureWhileOpening) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);
     TempDir dir;
-    RunSpec spec;
-    spec.arguments = {dir.write("in", "F1 x"), dir.write("out", ""),
+    RunSetup setup;
+    setup.arguments = {dir.write("in", "F1 x"), dir.write("out", ""),
                       dir.write("ans", "")};
-    spec.arguments[c.position] = "/proc/self/mem";
-    expectReport(runProbe(spec), 5, c.console);
+    setup.arguments[c.position] = "/proc/self/mem";
+    expectReport(runProbe(setup), 5, c.console);
   }
 }
 
@@ -104,11 +104,11 @@ TEST(Faults, DirectoryAsTestFile) {
     TempDir dir;
     const std::string directory = dir.file("d");
     ASSERT_EQ(::mkdir(directory.c_str(), 0755), 0);
-    RunSpec spec;
-    spec.arguments = {dir.write("in", c.script), dir.write("out", ""),
+    RunSetup setup;
+    setup.arguments = {dir.write("in", c.script), dir.write("out", ""),
                       dir.write("ans", "")};
-    spec.arguments[c.position] = directory;
-    expectReport(runProbe(spec), c.status, naming(c.console, directory));
+    setup.arguments[c.position] = directory;
+    expectReport(runProbe(setup), c.status, naming(c.console, directory));
   }
 }
 
@@ -131,13 +131,13 @@ TEST(Faults, ReadOnlyFilesAsNobody) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     TempDir dir;
-    RunSpec spec;
-    spec.arguments = {dir.write("in", c.script), dir.write("out", c.output),
+    RunSetup setup;
+    setup.arguments = {dir.write("in", c.script), dir.write("out", c.output),
                       dir.write("ans", "5 6")};
-    for (const std::string& file : spec.arguments)
+    for (const std::string& file : setup.arguments)
       ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
-    spec.asNobody = true;
-    expectReport(runProbe(spec), c.status, naming(c.console, spec.arguments[2]));
+    setup.asNobody = true;
+    expectReport(runProbe(setup), c.status, naming(c.console, setup.arguments[2]));
   }
 }
 
@@ -158,13 +158,13 @@ TEST(Faults, UnreadableFilesAsNobody) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);
     TempDir dir;
-    RunSpec spec;
-    spec.arguments = {dir.write("in", c.script), dir.write("out", ""),
+    RunSetup setup;
+    setup.arguments = {dir.write("in", c.script), dir.write("out", ""),
                       dir.write("ans", "5")};
-    const std::string& locked = spec.arguments[c.position];
+    const std::string& locked = setup.arguments[c.position];
     ASSERT_EQ(::chmod(locked.c_str(), 0000), 0);
-    spec.asNobody = true;
-    expectReport(runProbe(spec), c.status, naming(c.console, locked));
+    setup.asNobody = true;
+    expectReport(runProbe(setup), c.status, naming(c.console, locked));
   }
 }
 
@@ -197,11 +197,11 @@ TEST(Faults, UnwritableConsoleKeepsStatus) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(sinkName(sink)) + ": " + c.script);
       TempDir dir;
-      RunSpec spec;
-      spec.arguments = {dir.write("in", c.script), dir.write("out", c.output),
+      RunSetup setup;
+      setup.arguments = {dir.write("in", c.script), dir.write("out", c.output),
                         dir.write("ans", "")};
-      spec.errorSink = sink;
-      expectEnd(runProbe(spec), c.status);
+      setup.errorSink = sink;
+      expectEnd(runProbe(setup), c.status);
     }
   }
 }
@@ -212,16 +212,16 @@ TEST(Faults, UnwritableConsoleWithResultFile) {
   for (const ErrorSink sink : unwritableSinks) {
     SCOPED_TRACE(sinkName(sink));
     TempDir dir;
-    RunSpec spec;
-    spec.arguments = {dir.write("in", "F1 ro"), dir.write("out", ""),
+    RunSetup setup;
+    setup.arguments = {dir.write("in", "F1 ro"), dir.write("out", ""),
                       dir.write("ans", ""), dir.file("result")};
-    spec.errorSink = sink;
-    expectEnd(runProbe(spec), 0);
+    setup.errorSink = sink;
+    expectEnd(runProbe(setup), 0);
     EXPECT_EQ(readFile(dir.file("result")), waResultFile("ro"));
 
-    spec.arguments[0] = dir.write("in", "F5 broken");
-    spec.arguments[3] = dir.file("never");
-    expectEnd(runProbe(spec), 5);
+    setup.arguments[0] = dir.write("in", "F5 broken");
+    setup.arguments[3] = dir.file("never");
+    expectEnd(runProbe(setup), 5);
     bool exists = true;
     readFile(dir.file("never"), &exists);
     EXPECT_FALSE(exists);
@@ -250,16 +250,16 @@ TEST(Faults, StandardDescriptorsClosed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script + (c.result ? " with a result file" : ""));
     TempDir dir;
-    RunSpec spec;
+    RunSetup setup;
     const std::string input =
         c.script.empty() ? dir.file("in") : dir.write("in", c.script);
-    spec.arguments = {input, dir.write("out", "out 1\n"),
+    setup.arguments = {input, dir.write("out", "out 1\n"),
                       dir.write("ans", "ans 2\n")};
-    if (c.result) spec.arguments.push_back(dir.file("result"));
-    spec.closeInput = true;
-    spec.closeOutput = true;
-    spec.errorSink = ErrorSink::Closed;
-    const RunResult result = runProbe(spec);
+    if (c.result) setup.arguments.push_back(dir.file("result"));
+    setup.closeInput = true;
+    setup.closeOutput = true;
+    setup.errorSink = ErrorSink::Closed;
+    const RunResult result = runProbe(setup);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitStatus, c.status);
     EXPECT_EQ(readFile(dir.file("out")), "out 1\n");
@@ -281,13 +281,13 @@ TEST(Faults, ClosedStandardInputIsEmpty) {
   for (const bool allClosed : {false, true}) {
     SCOPED_TRACE(allClosed ? "0, 1 and 2 closed" : "0 closed");
     TempDir dir;
-    RunSpec spec;
-    spec.arguments = {dir.write("in", "F0 x"), "/dev/stdin", dir.write("ans", ""),
+    RunSetup setup;
+    setup.arguments = {dir.write("in", "F0 x"), "/dev/stdin", dir.write("ans", ""),
                       dir.file("result")};
-    spec.closeInput = true;
-    spec.closeOutput = allClosed;
-    if (allClosed) spec.errorSink = ErrorSink::Closed;
-    const RunResult result = runProbe(spec);
+    setup.closeInput = true;
+    setup.closeOutput = allClosed;
+    if (allClosed) setup.errorSink = ErrorSink::Closed;
+    const RunResult result = runProbe(setup);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(readFile(dir.file("result")),
@@ -317,11 +317,11 @@ TEST(Faults, InterruptWhileBlockedOnPipe) {
       closedByWatchdog = true;
     }
   });
-  RunSpec spec;
-  spec.arguments = {dir.write("in", "F1 x"), fifo, dir.write("ans", ""),
+  RunSetup setup;
+  setup.arguments = {dir.write("in", "F1 x"), fifo, dir.write("ans", ""),
                     dir.file("result")};
-  spec.interruptAfterMs = 200;
-  const RunResult result = runProbe(spec);
+  setup.interruptAfterMs = 200;
+  const RunResult result = runProbe(setup);
   returned.set_value();
   watchdog.join();
   expectEnd(result, 255);
@@ -344,9 +344,9 @@ TEST(Faults, FifoAsInput) {
     (void)written;
     ::close(writer);
   });
-  RunSpec spec;
-  spec.arguments = {fifo, dir.write("out", ""), dir.write("ans", "")};
-  const RunResult result = runProbe(spec);
+  RunSetup setup;
+  setup.arguments = {fifo, dir.write("out", ""), dir.write("ans", "")};
+  const RunResult result = runProbe(setup);
   // Should the program never have opened the FIFO, this lets the feeder go.
   const int unblock = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   feeder.join();
@@ -384,12 +384,12 @@ TEST(Faults, DevicesAsTestFiles) {
     SCOPED_TRACE(std::string(c.device) + " " + std::to_string(c.position) +
                  " " + c.script + " " + std::to_string(c.standardInput.size()));
     TempDir dir;
-    RunSpec spec;
-    spec.arguments = {dir.write("in", c.script), dir.write("out", ""),
+    RunSetup setup;
+    setup.arguments = {dir.write("in", c.script), dir.write("out", ""),
                       dir.write("ans", "")};
-    spec.arguments[c.position] = c.device;
-    spec.standardInput = c.standardInput;
-    expectReport(runProbe(spec), c.status, c.console);
+    setup.arguments[c.position] = c.device;
+    setup.standardInput = c.standardInput;
+    expectReport(runProbe(setup), c.status, c.console);
   }
 }
 
@@ -397,10 +397,10 @@ TEST(Faults, DevicesAsTestFiles) {
 // the result file turns the verdict into a failure on the console.
 TEST(Faults, ResultFileOnFullDevice) {
   TempDir dir;
-  RunSpec spec;
-  spec.arguments = {dir.write("in", "F1 x"), dir.write("out", ""),
+  RunSetup setup;
+  setup.arguments = {dir.write("in", "F1 x"), dir.write("out", ""),
                     dir.write("ans", ""), "/dev/full"};
-  expectReport(runProbe(spec), 5,
+  expectReport(runProbe(setup), 5,
                "ОШИБКА Невозможно создать файл с результатом проверки /dev/full \r\n");
 }
 

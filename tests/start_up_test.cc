@@ -21,7 +21,7 @@ using intcheck::testing::firstChars;
 using intcheck::testing::builtProgram;
 using intcheck::testing::readFile;
 using intcheck::testing::RunResult;
-using intcheck::testing::RunSpec;
+using intcheck::testing::RunSetup;
 using intcheck::testing::TempDir;
 
 
@@ -39,13 +39,13 @@ const std::string kRuleReached = "ОШИБКА Сравнение целых ч�
 
 RunResult run(const std::string& program, const std::vector<std::string>& arguments,
               const std::optional<std::string>& programName = std::nullopt) {
-  RunSpec spec;
-  spec.arguments = arguments;
+  RunSetup setup;
+  setup.arguments = arguments;
   if (programName) {
-    spec.setProgramName = true;
-    spec.programName = *programName;
+    setup.setProgramName = true;
+    setup.programName = *programName;
   }
-  return intcheck::testing::runProgram(program, spec);
+  return intcheck::testing::runProgram(program, setup);
 }
 
 bool exists(const std::string& path) { return std::filesystem::exists(path); }

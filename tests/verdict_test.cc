@@ -24,7 +24,7 @@ using intcheck::testing::builtProgram;
 using intcheck::testing::canRunAsNobody;
 using intcheck::testing::readFile;
 using intcheck::testing::RunResult;
-using intcheck::testing::RunSpec;
+using intcheck::testing::RunSetup;
 using intcheck::testing::TempDir;
 
 
@@ -72,11 +72,11 @@ class Probe {
     dir_.write("in.txt", script);
     dir_.write("out.txt", outputBytes);
     dir_.write("ans.txt", "");
-    RunSpec spec;
-    spec.arguments = {input(), output(), answer()};
-    if (resultName) spec.arguments.push_back(*resultName);
-    spec.asNobody = asNobody;
-    return intcheck::testing::runProgram(builtProgram("verdict_probe"), spec);
+    RunSetup setup;
+    setup.arguments = {input(), output(), answer()};
+    if (resultName) setup.arguments.push_back(*resultName);
+    setup.asNobody = asNobody;
+    return intcheck::testing::runProgram(builtProgram("verdict_probe"), setup);
   }
 
  private:

@@ -81,14 +81,14 @@ void drain(int errorFd, int outputFd, pid_t child, int interruptAfterMs,
   }
 }
 
-std::vector<std::string> environmentFor(const RunSpec& spec) {
+std::vector<std::string> environmentFor(const RunSetup& setup) {
   std::vector<std::string> result;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
     if (text.rfind("NO_COLOR=", 0) == 0 || text.rfind("TERM=", 0) == 0) continue;
     result.push_back(text);
   }
-  for (const std::string& change : spec.environment) {
+  for (const std::string& change : setup.environment) {
     const std::size_t equals = change.find('=');
     const std::string name = change.substr(0, equals);
     std::erase_if(result, [&](const std::string& text) {
@@ -115,21 +115,21 @@ std::string copyForNobody(const std::string& program) {
 
 }  // namespace
 
-RunResult runProgram(const std::string& program, const RunSpec& spec) {
+RunResult runProgram(const std::string& program, const RunSetup& setup) {
   RunResult result;
 
   std::vector<std::string> argv;
-  if (spec.asNobody && ::geteuid() == 0) {
+  if (setup.asNobody && ::geteuid() == 0) {
     argv = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
             "--", copyForNobody(program)};
   } else {
-    argv = {spec.setProgramName ? spec.programName : program};
+    argv = {setup.setProgramName ? setup.programName : program};
   }
-  argv.insert(argv.end(), spec.arguments.begin(), spec.arguments.end());
+  argv.insert(argv.end(), setup.arguments.begin(), setup.arguments.end());
   const std::string executable =
-      spec.asNobody && ::geteuid() == 0 ? "/usr/bin/setpriv" : program;
+      setup.asNobody && ::geteuid() == 0 ? "/usr/bin/setpriv" : program;
 
-  const std::vector<std::string> environment = environmentFor(spec);
+  const std::vector<std::string> environment = environmentFor(setup);
   std::vector<char*> argvPointers;
   for (const std::string& text : argv) argvPointers.push_back(const_cast<char*>(text.c_str()));
   argvPointers.push_back(nullptr);
@@ -143,16 +143,16 @@ RunResult runProgram(const std::string& program, const RunSpec& spec) {
   int errorPipe[2] = {-1, -1};
   int terminalMaster = -1;
   int terminalSlave = -1;
-  if (!spec.closeInput && ::pipe(inputPipe) != 0) ADD_FAILURE() << "pipe";
+  if (!setup.closeInput && ::pipe(inputPipe) != 0) ADD_FAILURE() << "pipe";
   if (::pipe(outputPipe) != 0) ADD_FAILURE() << "pipe";
-  if (spec.errorSink == ErrorSink::Pipe || spec.errorSink == ErrorSink::Unread) {
+  if (setup.errorSink == ErrorSink::Pipe || setup.errorSink == ErrorSink::Unread) {
     if (::pipe(errorPipe) != 0) ADD_FAILURE() << "pipe";
-    if (spec.errorSink == ErrorSink::Unread) {
+    if (setup.errorSink == ErrorSink::Unread) {
       ::close(errorPipe[0]);
       errorPipe[0] = -1;
     }
   }
-  if (spec.errorSink == ErrorSink::Terminal) {
+  if (setup.errorSink == ErrorSink::Terminal) {
     if (::openpty(&terminalMaster, &terminalSlave, nullptr, nullptr, nullptr) != 0)
       ADD_FAILURE() << "openpty: " << std::strerror(errno);
     termios mode;
@@ -169,17 +169,17 @@ RunResult runProgram(const std::string& program, const RunSpec& spec) {
   if (child == 0) {
     // Descriptors are set up high first, so that closing 0 to 2 afterwards
     // cannot close one of them.
-    if (spec.closeInput) {
+    if (setup.closeInput) {
       ::close(0);
     } else {
       ::dup2(inputPipe[0], 0);
     }
-    if (spec.closeOutput) {
+    if (setup.closeOutput) {
       ::close(1);
     } else {
       ::dup2(outputPipe[1], 1);
     }
-    switch (spec.errorSink) {
+    switch (setup.errorSink) {
       case ErrorSink::Pipe:
       case ErrorSink::Unread:
         ::dup2(errorPipe[1], 2);
@@ -208,13 +208,13 @@ RunResult runProgram(const std::string& program, const RunSpec& spec) {
     ::_exit(127);
   }
 
-  if (!spec.closeInput) {
+  if (!setup.closeInput) {
     ::close(inputPipe[0]);
-    if (!spec.standardInput.empty()) {
+    if (!setup.standardInput.empty()) {
       // Small inputs fit the pipe; the program may never read them at all.
       ::signal(SIGPIPE, SIG_IGN);
-      ssize_t written = ::write(inputPipe[1], spec.standardInput.data(),
-                                spec.standardInput.size());
+      ssize_t written = ::write(inputPipe[1], setup.standardInput.data(),
+                                setup.standardInput.size());
       (void)written;
     }
     ::close(inputPipe[1]);
@@ -223,8 +223,8 @@ RunResult runProgram(const std::string& program, const RunSpec& spec) {
   if (errorPipe[1] >= 0) ::close(errorPipe[1]);
   if (terminalSlave >= 0) ::close(terminalSlave);
 
-  const int errorFd = spec.errorSink == ErrorSink::Terminal ? terminalMaster : errorPipe[0];
-  drain(errorFd, outputPipe[0], child, spec.interruptAfterMs, result.standardError,
+  const int errorFd = setup.errorSink == ErrorSink::Terminal ? terminalMaster : errorPipe[0];
+  drain(errorFd, outputPipe[0], child, setup.interruptAfterMs, result.standardError,
         result.standardOutput);
 
   int status = 0;

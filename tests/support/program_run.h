@@ -20,7 +20,7 @@ enum class ErrorSink {
   Unread,      // a pipe whose reading end is already closed
 };
 
-struct RunSpec {
+struct RunSetup {
   // argv[1] onward, handed over unsplit.
   std::vector<std::string> arguments;
   // argv[0]; when unset it is the program's path.
@@ -50,7 +50,7 @@ struct RunResult {
 
 // Runs `program` to its end. Fails the calling test (and returns an empty
 // result) when the program cannot be started.
-RunResult runProgram(const std::string& program, const RunSpec& spec);
+RunResult runProgram(const std::string& program, const RunSetup& setup);
 
 // The path of a program built by this project, by its target name
 // ("intcheck", "verdict_probe").
