@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -185,10 +186,25 @@ TEST(Console, PipeGetsPlainText) {
 
 // The glyph of every control code and of 0x7F. Only BEL, BS, LF and CR stand
 // for themselves; 0x00 is a blank.
-const struct {
+// A byte and the UTF-8 of the glyph that stands for it on the console.
+struct Glyph {
   unsigned char code;
   const char* glyph;
-} controlGlyphs[] = {
+};
+
+// Spells `glyphs` out as a comment of their bytes and as the console text
+// expected for it, each byte followed by "|".
+void spellOut(const Glyph* begin, const Glyph* end, std::string& comment,
+              std::string& shown) {
+  for (const Glyph* entry = begin; entry != end; ++entry) {
+    comment += static_cast<char>(entry->code);
+    comment += '|';
+    shown += entry->glyph;
+    shown += '|';
+  }
+}
+
+constexpr Glyph controlGlyphs[] = {
     {0x00, " "},  {0x01, "☺"},  {0x02, "☻"},  {0x03, "♥"},  {0x04, "♦"},
     {0x05, "♣"},  {0x06, "♠"},  {0x07, "\a"}, {0x08, "\b"}, {0x09, "○"},
     {0x0A, "\n"}, {0x0B, "♂"},  {0x0C, "♀"},  {0x0D, "\r"}, {0x0E, "♫"},
@@ -204,13 +220,10 @@ const struct {
 TEST(Console, ControlBytesShownAsGlyphs) {
   std::string comment;
   std::string shown;
-  for (const auto& entry : controlGlyphs) {
-    if (entry.code == 0x1A) continue;
-    comment += static_cast<char>(entry.code);
-    comment += '|';
-    shown += entry.glyph;
-    shown += '|';
-  }
+  static_assert(controlGlyphs[0x1A].code == 0x1A);  // the table runs in code order
+  const Glyph* endMarker = controlGlyphs + 0x1A;
+  spellOut(std::begin(controlGlyphs), endMarker, comment, shown);
+  spellOut(endMarker + 1, std::end(controlGlyphs), comment, shown);
   expectReport(runProbe("F1 " + comment, "", ErrorSink::Pipe), 1,
                wa + " " + shown + " \r\n");
   expectReport(runProbe("F1 " + comment, "", ErrorSink::Terminal), 1,
@@ -248,22 +261,14 @@ TEST(Console, EscapeSequencesInCommentDefused) {
 
 // The upper half by the code page 866 table, a few landmarks of it.
 TEST(CodePage, HighBytesOnConsole) {
-  const struct {
-    unsigned char code;
-    const char* glyph;
-  } cases[] = {
+  const Glyph cases[] = {
       {0x80, "А"}, {0x9F, "Я"}, {0xA0, "а"}, {0xAF, "п"},      {0xB0, "░"},
       {0xDB, "█"}, {0xE0, "р"}, {0xEF, "я"}, {0xF0, "Ё"},      {0xF1, "ё"},
       {0xFC, "№"}, {0xFE, "■"}, {0xFF, "\u00A0"},
   };
   std::string comment;
   std::string shown;
-  for (const auto& c : cases) {
-    comment += static_cast<char>(c.code);
-    comment += '|';
-    shown += c.glyph;
-    shown += '|';
-  }
+  spellOut(std::begin(cases), std::end(cases), comment, shown);
   expectReport(runProbe("F1 " + comment, "", ErrorSink::Pipe), 1,
                wa + " " + shown + " \r\n");
 }

@@ -127,14 +127,14 @@ TEST(StartUp, UsageWithLongProgramNameIsCut) {
   // and the whole " <input file> ..." part is gone.
   const std::string header = "Тестирующая программа должна вызываться со следующими параметрами:";
   expectReport(run(kIntcheck, {}, std::string(300, 'a')), 5,
-            "ОШИБКА " + header + "\r\n" + std::string(186, 'a'));
+               "ОШИБКА " + header + "\r\n" + std::string(186, 'a'));
 }
 
 TEST(StartUp, ThreeOrFourArguments) {
   const Files files;
   // Three: the report goes to the console.
   expectReport(run(kProbe, {files.input, files.output, files.answer}), 1,
-            "WA Неверный ответ x \r\n");
+               "WA Неверный ответ x \r\n");
   EXPECT_FALSE(exists(files.result));
   // Four: the fourth names the result file.
   expectReport(run(kProbe, {files.input, files.output, files.answer, files.result}), 0, "");
@@ -145,7 +145,7 @@ TEST(StartUp, ThreeOrFourArguments) {
   std::filesystem::remove(files.result);
   expectReport(run(kIntcheck, {files.input, files.output, files.answer}), 5, kRuleReached);
   expectReport(run(kIntcheck, {files.input, files.output, files.answer, files.result}), 5,
-            kRuleReached);
+               kRuleReached);
   EXPECT_FALSE(exists(files.result));
 }
 
@@ -171,17 +171,17 @@ TEST(StartUp, EmptyArgumentCannotBeOpened) {
   const Files files("A");
   // As the output: a presentation error quoting the empty name.
   expectReport(run(kIntcheck, {files.input, "", files.answer}), 2,
-            "PE Неверный формат вывода Отсутствует файл  \r\n");
+               "PE Неверный формат вывода Отсутствует файл  \r\n");
   // As the input: nothing is reported and the rule runs.
   expectReport(run(kIntcheck, {"", files.output, files.answer}), 5, kRuleReached);
   // As the answer: at its end from the start.
   expectReport(run(kProbe, {files.input, files.output, ""}), 5,
-            "ОШИБКА Чтение после конца файла () \r\n");
+               "ОШИБКА Чтение после конца файла () \r\n");
   // As the result file: a name was given, and no file can be created by it,
   // so a judge that meant to read a result file learns of it at once.
   const Files wrong("F1 x");
   expectReport(run(kProbe, {wrong.input, wrong.output, wrong.answer, ""}), 5,
-            "ОШИБКА Невозможно создать файл с результатом проверки  \r\n");
+               "ОШИБКА Невозможно создать файл с результатом проверки  \r\n");
 }
 
 TEST(StartUp, MissingOutputIsPresentationError) {
@@ -210,7 +210,7 @@ TEST(StartUp, InputIsOpenedBeforeOutput) {
   // A failing first read of the input comes before the missing output.
   const Files files;
   expectReport(run(kIntcheck, {"/proc/self/mem", files.dir.file("no-output.txt"), files.answer}), 5,
-            "ОШИБКА Ошибка чтения файла (/proc/self/mem) \r\n");
+               "ОШИБКА Ошибка чтения файла (/proc/self/mem) \r\n");
 }
 
 TEST(StartUp, MissingInputOrAnswerGoesOn) {
@@ -224,7 +224,7 @@ TEST(StartUp, MissingInputOrAnswerGoesOn) {
   // ...and then it is at its end.
   files.dir.write("in.txt", "A");
   expectReport(run(kProbe, {files.input, files.output, missing}), 5,
-            "ОШИБКА Чтение после конца файла (" + missing + ") \r\n");
+               "ОШИБКА Чтение после конца файла (" + missing + ") \r\n");
 }
 
 TEST(StartUp, ReadPastEndByRole) {
@@ -255,7 +255,7 @@ TEST(StartUp, EndMarkerEndsFileData) {
   {
     const Files files("F1 abc\x1a" "def");
     expectReport(run(kProbe, {files.input, files.output, files.answer}), 1,
-              "WA Неверный ответ abc \r\n");
+                 "WA Неверный ответ abc \r\n");
   }
   // Output: what follows the byte 26 is not left over.
   {
@@ -298,7 +298,7 @@ TEST(StartUp, LongNamesOpenWhole) {
   // The output holds more than blanks, so its data was read.
   std::ofstream(output, std::ios::binary | std::ios::trunc) << "junk";
   expectReport(run(kProbe, {input, output, files.answer}), 2,
-            "PE Неверный формат вывода Лишняя информация в выходном файле \r\n");
+               "PE Неверный формат вывода Лишняя информация в выходном файле \r\n");
 }
 
 TEST(StartUp, LongMissingNamesAreCutInComments) {
@@ -307,7 +307,7 @@ TEST(StartUp, LongMissingNamesAreCutInComments) {
   ASSERT_GT(missing.size(), 255u);
   // Output: "Отсутствует файл " and the name, cut to 255, then the line again.
   expectReport(run(kProbe, {files.input, missing, files.answer}), 2,
-            "PE Неверный формат вывода" + commentLine("Отсутствует файл " + missing));
+               "PE Неверный формат вывода" + commentLine("Отсутствует файл " + missing));
   // The result file holds the comment as cut to 255, no further.
   expectReport(run(kProbe, {files.input, missing, files.answer, files.result}), 0, "");
   EXPECT_EQ(readFile(files.result),
@@ -316,7 +316,7 @@ TEST(StartUp, LongMissingNamesAreCutInComments) {
                 (bytes("Отсутствует файл "_cp866) + missing).substr(0, 255) + "\r\n");
   // Answer: the closing parenthesis and the end of the name are lost.
   expectReport(run(kProbe, {files.input, files.output, missing}), 5,
-            "ОШИБКА" + commentLine("Чтение после конца файла (" + missing + ")"));
+               "ОШИБКА" + commentLine("Чтение после конца файла (" + missing + ")"));
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST(Verdict, EveryCodeOnConsole) {
       expectReport(run, 5, "ОШИБКА " + kCommentUtf8 + " \r\n");
     else
       expectReport(run,
-                code & 0xFF, verdictTextOf(code).console + " " + kCommentUtf8 + " \r\n");
+                   code & 0xFF, verdictTextOf(code).console + " " + kCommentUtf8 + " \r\n");
   }
 }
 
@@ -118,9 +118,9 @@ TEST(ResultFile, EveryCodeInFile) {
     if (isFailure(code)) {
       // A failure goes to the console whatever was named, and writes nothing.
       expectReport(run,
-                5,
-                code == 5 ? "ОШИБКА " + kCommentUtf8 + " \r\n"
-                          : "ОШИБКА Неверный код результата проверки \r\n");
+                   5,
+                   code == 5 ? "ОШИБКА " + kCommentUtf8 + " \r\n"
+                             : "ОШИБКА Неверный код результата проверки \r\n");
       EXPECT_FALSE(exists(probe.result()));
     } else {
       expectReport(run, 0, "");
@@ -156,9 +156,9 @@ TEST(Verdict, OkChecksWhatIsLeftInOutput) {
     SCOPED_TRACE(c.what);
     // The caller's comment is dropped when the output holds more than blanks.
     expectReport(probe.run("F0 mine", c.output),
-              c.accepted ? 0 : 2,
-              c.accepted ? "ok mine \r\n"
-                         : "PE Неверный формат вывода Лишняя информация в выходном файле \r\n");
+                 c.accepted ? 0 : 2,
+                 c.accepted ? "ok mine \r\n"
+                            : "PE Неверный формат вывода Лишняя информация в выходном файле \r\n");
 
     std::filesystem::remove(probe.result());
     expectReport(probe.run("F0 mine", c.output, probe.result()), 0, "");
@@ -195,7 +195,7 @@ TEST(Verdict, CommentLineCutAt255) {
     commentCp866 += "z";
 
     expectReport(probe.run("F1 " + commentCp866), 1,
-              "WA Неверный ответ " + firstChars(commentUtf8, c.kept) + c.tail);
+                 "WA Неверный ответ " + firstChars(commentUtf8, c.kept) + c.tail);
 
     std::filesystem::remove(probe.result());
     expectReport(probe.run("F1 " + commentCp866, "", probe.result()), 0, "");

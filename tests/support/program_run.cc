@@ -99,8 +99,8 @@ std::vector<std::string> environmentFor(const RunSetup& setup) {
   return result;
 }
 
-// A copy of `program` that nobody can run: the build tree may lie in a folder
-// that only root can enter. The copies live as long as the test process.
+// A copy of `program` that the user nobody can run: the build tree may lie in
+// a folder that only root can enter. The copies live as long as the test process.
 std::string copyForNobody(const std::string& program) {
   static TempDir copies;
   const std::string copy =
