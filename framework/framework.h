@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/char_set.h"
+#include "framework/integer_syntax.h"
 #include "framework/start_up.h"
 #include "framework/text.h"
 #include "framework/token_stream.h"

@@ -88,6 +88,20 @@ class TokenStream {
   // After false the lookahead is the first character that is not blank.
   bool onlyBlanksLeft();
 
+  // Skips members of `skipChars`, then takes and returns the characters up to
+  // the first member of `stopChars` or the end; the stop character stays in
+  // the lookahead. The token is empty when the stream is at its end or on a
+  // stop character after skipping. A 256th character ends the run through
+  // streamError(PE, "Слишком длинная строка во входном файле").
+  Text readToken(const CharSet& skipChars, const CharSet& stopChars);
+
+  // Skips blanks and reads the next blank-separated token as an integer
+  // (see parseLongint); the blank or end after it stays. Through
+  // streamError(PE, ...): the end of data, "Неожиданный конец файла,
+  // ожидалось целое число"; a token that is no integer, "Вместо "<token>"
+  // ожидалось целое число" cut to 255 characters; a token that is too long.
+  std::int32_t readLongint();
+
  private:
   // The size of the file just opened, measured from its open descriptor. A
   // failure ends the run as Fail "Ошибка открытия файла <name>".

@@ -34,8 +34,8 @@ std::string commentLine(const std::string& comment) {
 const std::string kIntcheck = builtProgram("intcheck");
 const std::string kProbe = builtProgram("verdict_probe");
 
-// What the rule of intcheck says, so far, whenever start-up lets it run.
-const std::string kRuleReached = "ОШИБКА Сравнение целых чисел ещё не встроено \r\n";
+// intcheck's report on an accepted answer: its rule ran.
+const std::string kAccepted = "ok  \r\n";
 
 RunResult run(const std::string& program, const std::vector<std::string>& arguments,
               const std::optional<std::string>& programName = std::nullopt) {
@@ -131,7 +131,7 @@ TEST(StartUp, UsageWithLongProgramNameIsCut) {
 }
 
 TEST(StartUp, ThreeOrFourArguments) {
-  const Files files;
+  const Files files("F1 x", "5", "5");
   // Three: the report goes to the console.
   expectReport(run(kProbe, {files.input, files.output, files.answer}), 1,
                "WA Неверный ответ x \r\n");
@@ -141,12 +141,13 @@ TEST(StartUp, ThreeOrFourArguments) {
   EXPECT_EQ(readFile(files.result), ".Result Number = 1\r\n.Result Description = " +
                                         bytes("WA Неверный ответ"_cp866) +
                                         "\r\n.Check Comments = x\r\n");
-  // intcheck reaches its rule with three or four well-formed names.
+  // The same for intcheck.
   std::filesystem::remove(files.result);
-  expectReport(run(kIntcheck, {files.input, files.output, files.answer}), 5, kRuleReached);
-  expectReport(run(kIntcheck, {files.input, files.output, files.answer, files.result}), 5,
-               kRuleReached);
+  expectReport(run(kIntcheck, {files.input, files.output, files.answer}), 0, kAccepted);
   EXPECT_FALSE(exists(files.result));
+  expectReport(run(kIntcheck, {files.input, files.output, files.answer, files.result}), 0, "");
+  EXPECT_EQ(readFile(files.result),
+            ".Result Number = 0\r\n.Result Description = ok\r\n.Check Comments = \r\n");
 }
 
 TEST(StartUp, NamesAreTakenAsGiven) {
@@ -168,12 +169,12 @@ TEST(StartUp, NamesAreTakenAsGiven) {
 }
 
 TEST(StartUp, EmptyArgumentCannotBeOpened) {
-  const Files files("A");
+  const Files files("A", "5", "5");
   // As the output: a presentation error quoting the empty name.
   expectReport(run(kIntcheck, {files.input, "", files.answer}), 2,
                "PE Неверный формат вывода Отсутствует файл  \r\n");
   // As the input: nothing is reported and the rule runs.
-  expectReport(run(kIntcheck, {"", files.output, files.answer}), 5, kRuleReached);
+  expectReport(run(kIntcheck, {"", files.output, files.answer}), 0, kAccepted);
   // As the answer: at its end from the start.
   expectReport(run(kProbe, {files.input, files.output, ""}), 5,
                "ОШИБКА Чтение после конца файла () \r\n");
@@ -214,11 +215,11 @@ TEST(StartUp, InputIsOpenedBeforeOutput) {
 }
 
 TEST(StartUp, MissingInputOrAnswerGoesOn) {
-  const Files files;
+  const Files files("F1 x", "5", "5");
   const std::string missing = files.dir.file("missing.txt");
   // The probe's script is its input, so a missing input is shown with
   // intcheck: only its rule gives this report.
-  expectReport(run(kIntcheck, {missing, files.output, files.answer}), 5, kRuleReached);
+  expectReport(run(kIntcheck, {missing, files.output, files.answer}), 0, kAccepted);
   // A missing answer changes nothing until it is read...
   expectReport(run(kProbe, {files.input, files.output, missing}), 1, "WA Неверный ответ x \r\n");
   // ...and then it is at its end.

@@ -1,5 +1,6 @@
 #include "tests/support/program_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
@@ -19,6 +21,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "platform/code_page.h"
 
 extern char** environ;
 
@@ -291,6 +295,35 @@ void expectReport(const RunResult& result, int status, const std::string& consol
 }
 
 std::string bytes(TextLiteral text) { return std::string(text.bytes); }
+
+std::string toCp866(const std::string& utf8) {
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[at + i]); };
+    char32_t point = byte(0);
+    std::size_t length = 1;
+    if ((point & 0xE0) == 0xC0 && at + 1 < utf8.size()) {
+      point = (point & 0x1F) << 6 | (byte(1) & 0x3F);
+      length = 2;
+    } else if ((point & 0xF0) == 0xE0 && at + 2 < utf8.size()) {
+      point = (point & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+      length = 3;
+    }
+    at += length;
+    if (point < 0x80) {
+      out += static_cast<char>(point);
+      continue;
+    }
+    const char32_t* found = std::find(std::begin(platform::cp866High), std::end(platform::cp866High), point);
+    if (found == std::end(platform::cp866High)) {
+      ADD_FAILURE() << "no code page 866 character for U+" << std::hex << static_cast<unsigned>(point);
+      out += '?';
+      continue;
+    }
+    out += static_cast<char>(0x80 + (found - std::begin(platform::cp866High)));
+  }
+  return out;
+}
 
 std::string firstChars(const std::string& utf8, std::size_t count) {
   std::size_t at = 0;

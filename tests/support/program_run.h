@@ -88,6 +88,10 @@ void expectReport(const RunResult& result, int status, const std::string& consol
 // The bytes of a code page 866 literal, as a result file holds them.
 std::string bytes(TextLiteral text);
 
+// A UTF-8 text of ASCII and code page 866 letters as code page 866 bytes, as
+// a result file holds it. Fails the calling test on any other character.
+std::string toCp866(const std::string& utf8);
+
 // The first `count` characters of a UTF-8 text: how the console shows a
 // text cut to `count` code page 866 characters.
 std::string firstChars(const std::string& utf8, std::size_t count);
