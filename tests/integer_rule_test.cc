@@ -258,4 +258,28 @@ TEST(IntegerRule, ReportColoursOnTerminal) {
                red + failure + "\a" + normal + " " + endOfData + " (" + files.answer + ") \r\n");
 }
 
+// The bundled examples give the reports that the README shows.
+TEST(IntegerRule, BundledExamples) {
+  const struct {
+    std::string folder;
+    int status;
+    std::string verdict;
+    std::string comment;  // a checker failure adds the answer file's name
+  } cases[] = {
+      {"accepted", 0, ok, ""},
+      {"wrong-answer", 1, wa, tooMany},
+      {"extra-data", 2, pe, extraData},
+      {"malformed-output", 2, pe, notAnInteger("5.0")},
+      {"jury-failure", 5, failure, endOfData},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string folder = std::string(INTCHECK_SOURCE_DIR) + "/examples/" + c.folder + "/";
+    const std::string answer = folder + "answer.txt";
+    const std::string comment = c.status == 5 ? c.comment + " (" + answer + ")" : c.comment;
+    expectReport(run({folder + "input.txt", folder + "output.txt", answer}), c.status,
+                 consoleReport(c.verdict, comment));
+  }
+}
+
 }  // namespace
