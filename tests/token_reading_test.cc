@@ -2,29 +2,20 @@
 // a stream, what they leave in its lookahead, and how their errors end the
 // run by the stream's role.
 
-#include <memory>
-#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "framework/token_stream.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stream_setup.h"
 
 namespace intcheck {
 namespace {
 
+using testing::literally;
+using testing::openStream;
 using testing::TempDir;
-
-std::unique_ptr<TokenStream> openStream(const std::string& name, StreamRole role) {
-  auto stream = std::make_unique<TokenStream>();
-  stream->open(name.c_str(), role);
-  return stream;
-}
-
-std::string literally(const std::string& text) {
-  return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
-}
 
 std::string printed(const std::string& bytes) { return ::testing::PrintToString(bytes); }
 

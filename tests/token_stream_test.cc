@@ -1,35 +1,24 @@
 #include "framework/token_stream.h"
 
-#include <memory>
-#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/program_run.h"
+#include "tests/support/stream_setup.h"
 
 namespace intcheck {
 namespace {
 
+using testing::literally;
+using testing::openStream;
 using testing::TempDir;
-
-// A stream on the heap: each one carries its 64 KiB buffer.
-std::unique_ptr<TokenStream> openStream(const std::string& name, StreamRole role) {
-  auto stream = std::make_unique<TokenStream>();
-  stream->open(name.c_str(), role);
-  return stream;
-}
 
 // Everything the stream delivers up to its end.
 std::string drain(TokenStream& stream) {
   std::string taken;
   while (!stream.atEnd()) taken += static_cast<char>(stream.next());
   return taken;
-}
-
-// A regular expression that matches `text` literally.
-std::string literally(const std::string& text) {
-  return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
 }
 
 // Turns allowReadPastEnd on for one test.

@@ -1,6 +1,5 @@
 #include "tests/support/program_run.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -9,7 +8,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
@@ -21,8 +19,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-#include "platform/code_page.h"
 
 extern char** environ;
 
@@ -297,31 +293,11 @@ void expectReport(const RunResult& result, int status, const std::string& consol
 std::string bytes(TextLiteral text) { return std::string(text.bytes); }
 
 std::string toCp866(const std::string& utf8) {
+  // The same conversion as the `_cp866` literal, here at run time; it throws
+  // on a character outside the code page, which fails the test.
   std::string out;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[at + i]); };
-    char32_t point = byte(0);
-    std::size_t length = 1;
-    if ((point & 0xE0) == 0xC0 && at + 1 < utf8.size()) {
-      point = (point & 0x1F) << 6 | (byte(1) & 0x3F);
-      length = 2;
-    } else if ((point & 0xF0) == 0xE0 && at + 2 < utf8.size()) {
-      point = (point & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-      length = 3;
-    }
-    at += length;
-    if (point < 0x80) {
-      out += static_cast<char>(point);
-      continue;
-    }
-    const char32_t* found = std::find(std::begin(platform::cp866High), std::end(platform::cp866High), point);
-    if (found == std::end(platform::cp866High)) {
-      ADD_FAILURE() << "no code page 866 character for U+" << std::hex << static_cast<unsigned>(point);
-      out += '?';
-      continue;
-    }
-    out += static_cast<char>(0x80 + (found - std::begin(platform::cp866High)));
-  }
+  for (std::size_t at = 0; at < utf8.size();)
+    out += textDetail::toCp866(textDetail::decodeUtf8(utf8.c_str(), at));
   return out;
 }
 

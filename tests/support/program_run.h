@@ -89,7 +89,7 @@ void expectReport(const RunResult& result, int status, const std::string& consol
 std::string bytes(TextLiteral text);
 
 // A UTF-8 text of ASCII and code page 866 letters as code page 866 bytes, as
-// a result file holds it. Fails the calling test on any other character.
+// a result file holds it. Any other character fails the calling test.
 std::string toCp866(const std::string& utf8);
 
 // The first `count` characters of a UTF-8 text: how the console shows a
