@@ -25,12 +25,7 @@ using testing::RunResult;
 using testing::RunSetup;
 using testing::TempDir;
 
-// The SGR sequences of the palette indices the report uses.
-const std::string normal = "\x1b[39m";  // 7, the terminal's own foreground
-const std::string green = "\x1b[92m";   // 10
-const std::string cyan = "\x1b[96m";    // 11
-const std::string red = "\x1b[91m";     // 12
-const std::string yellow = "\x1b[93m";  // 14
+using namespace testing::colour;
 
 const std::string wa = "WA Неверный ответ";
 const std::string pe = "PE Неверный формат вывода";

@@ -233,10 +233,7 @@ TEST(IntegerRule, NotAnIntegerMessageIsCutAt255) {
 // The verdicts in their colours on a terminal, the extra-data presentation
 // error in light cyan and every other one in light red.
 TEST(IntegerRule, ReportColoursOnTerminal) {
-  const std::string normal = "\x1b[39m";
-  const std::string green = "\x1b[92m";
-  const std::string cyan = "\x1b[96m";
-  const std::string red = "\x1b[91m";
+  using namespace intcheck::testing::colour;
   const struct {
     std::string answer;
     std::string output;

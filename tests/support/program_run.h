@@ -92,6 +92,15 @@ std::string bytes(TextLiteral text);
 // a result file holds it. Any other character fails the calling test.
 std::string toCp866(const std::string& utf8);
 
+// The SGR sequences a terminal gets for the palette indices that reports use.
+namespace colour {
+inline const std::string normal = "\x1b[39m";  // 7, the terminal's own foreground
+inline const std::string green = "\x1b[92m";   // 10
+inline const std::string cyan = "\x1b[96m";    // 11
+inline const std::string red = "\x1b[91m";     // 12
+inline const std::string yellow = "\x1b[93m";  // 14
+}  // namespace colour
+
 // The first `count` characters of a UTF-8 text: how the console shows a
 // text cut to `count` code page 866 characters.
 std::string firstChars(const std::string& utf8, std::size_t count);
