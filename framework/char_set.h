@@ -22,6 +22,8 @@ class CharSet {
     bits_[code >> 6] |= std::uint64_t{1} << (code & 63);
     return *this;
   }
+  // Two sets are equal when they have the same members.
+  constexpr bool operator==(const CharSet&) const = default;
 
  private:
   std::uint64_t bits_[4] = {};

@@ -22,9 +22,14 @@ namespace {
   programName = std::string_view(platform::argument(0));
   // Only the backslash separates directories in the usage line: a drive
   // prefix without one stays, and so does a path with forward slashes.
-  const std::size_t lastBackslash = programName.view().rfind('\\');
-  if (lastBackslash != std::string_view::npos)
-    programName = programName.view().substr(lastBackslash + 1);
+  // (remove_prefix rather than substr, which would link the exception
+  // machinery into every checker for a throw that cannot happen.)
+  std::string_view shown = programName.view();
+  const std::size_t lastBackslash = shown.rfind('\\');
+  if (lastBackslash != std::string_view::npos) {
+    shown.remove_prefix(lastBackslash + 1);
+    programName = shown;
+  }
   programName = programName +
                 " <input file> <output file> <answer file> [<result file>]";
   finish(Fail,

@@ -27,11 +27,16 @@ class BoundedText {
 
  public:
   constexpr BoundedText() = default;
-  // Keeps the first `Limit` characters of `text`.
+  // Keeps the first `Limit` characters of `text`. These conversions are
+  // implicit on purpose: a view, a literal or another text goes wherever a
+  // text is expected, as in `Text comment = "..."_cp866 + name`.
+  // cppcheck-suppress noExplicitConstructor
   constexpr BoundedText(std::string_view text) { append(text); }
+  // cppcheck-suppress noExplicitConstructor
   constexpr BoundedText(TextLiteral text) { append(text.bytes); }
   // Assigning to a shorter limit keeps the first characters.
   template <std::size_t Other>
+  // cppcheck-suppress noExplicitConstructor
   constexpr BoundedText(const BoundedText<Other>& other) {
     append(other.view());
   }
@@ -95,7 +100,9 @@ constexpr Text operator+(TextLiteral left, std::string_view right) {
   joined.append(right);
   return joined;
 }
+// A literal is a view (a pointer and a length), cheaper to copy than to refer to.
 template <std::size_t L>
+// cppcheck-suppress passedByValue
 constexpr Text operator+(TextLiteral left, const BoundedText<L>& right) {
   return left + right.view();
 }
@@ -106,6 +113,9 @@ namespace textDetail {
 template <std::size_t N>
 struct Utf8Literal {
   char bytes[N] = {};
+  // Implicit, so that a string literal can stand as the template argument of
+  // the `_cp866` literal operator.
+  // cppcheck-suppress noExplicitConstructor
   consteval Utf8Literal(const char (&text)[N]) {
     for (std::size_t i = 0; i < N; ++i) bytes[i] = text[i];
   }

@@ -1,5 +1,6 @@
 #include "framework/token_stream.h"
 
+#include "framework/blank_scan.h"
 #include "framework/verdict.h"
 #include "platform/files.h"
 
@@ -23,10 +24,11 @@ void TokenStream::open(const char* wholeName, StreamRole streamRole) {
   file.count = 0;
 
   platform::FileHandle handle;
-  if (platform::openForReading(wholeName, handle)) {
+  std::int64_t measured = -1;
+  if (platform::openForReading(wholeName, handle, measured)) {
     file.handle = handle.value;
     opened = true;
-    size = fileSizeOf();
+    size = fileSizeOf(measured);
     setEnd(false);  // so that the current() inside next() finds no end
     next();
     return;
@@ -38,10 +40,8 @@ void TokenStream::open(const char* wholeName, StreamRole streamRole) {
   setEnd(true);
 }
 
-std::int64_t TokenStream::fileSizeOf() {
-  std::int64_t measured = 0;
-  if (!platform::measureFile(handleOf(file.handle), measured))
-    finish(Fail, "Ошибка открытия файла "_cp866 + name);
+std::int64_t TokenStream::fileSizeOf(std::int64_t measured) {
+  if (measured < 0) finish(Fail, "Ошибка открытия файла "_cp866 + name);
   return measured;
 }
 
@@ -83,7 +83,23 @@ void TokenStream::streamError(VerdictCode code, std::string_view message) {
 }
 
 void TokenStream::skip(const CharSet& chars) {
+  if (chars == BlankChars && opened) {
+    skipBlanks();
+    return;
+  }
   while (!atEnd() && chars.contains(lookahead)) next();
+}
+
+void TokenStream::skipBlanks() {
+  // While the lookahead is a blank, the blanks that follow it in the buffer
+  // are passed over at once; each of them would only have replaced it with
+  // another blank. next() then takes the byte after them, refilling the
+  // buffer or reaching the end as it always does.
+  while (!atEnd() && BlankChars.contains(lookahead)) {
+    file.position +=
+        blankRunLength(file.buffer + file.position, file.count - file.position);
+    next();
+  }
 }
 
 bool TokenStream::onlyBlanksLeft() {

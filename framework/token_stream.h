@@ -103,12 +103,16 @@ class TokenStream {
   std::int32_t readLongint();
 
  private:
-  // The size of the file just opened, measured from its open descriptor. A
-  // failure ends the run as Fail "Ошибка открытия файла <name>".
-  std::int64_t fileSizeOf();
+  // The size that opening the file measured. -1, a file that could not be
+  // measured, ends the run as Fail "Ошибка открытия файла <name>".
+  std::int64_t fileSizeOf(std::int64_t measured);
 
   // Refills the buffer; a read failure ends the run "Ошибка чтения файла".
   void refill();
+
+  // skip(BlankChars) for an opened stream, taking the buffer's blanks in wide
+  // steps rather than one next() each. The same characters are taken.
+  void skipBlanks();
 };
 
 }  // namespace intcheck

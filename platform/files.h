@@ -12,19 +12,18 @@ struct FileHandle {
   std::intptr_t value = 0;
 };
 
-// Opens an existing file by its whole name for reading only. False when it
-// cannot be opened for whatever reason, and when the name is a directory.
-bool openForReading(const char* name, FileHandle& file);
+// Opens an existing file by its whole name for reading only, and measures it
+// from the open descriptor: `size` is its length in bytes (as the system
+// reports it for pipes and devices), or -1 when it cannot be measured, the
+// file staying open. False when it cannot be opened for whatever reason, and
+// when the name is a directory.
+bool openForReading(const char* name, FileHandle& file, std::int64_t& size);
 
 // Reads up to `capacity` bytes into `buffer`. Returns how many were read,
 // 0 only at the physical end of the file, or -1 when the read failed.
 // Interrupted reads are retried.
 std::ptrdiff_t readFile(FileHandle file, unsigned char* buffer,
                         std::size_t capacity);
-
-// Stores the size in bytes of a file opened by openForReading. False when it
-// cannot be measured. Pipes and devices measure as their system reports them.
-bool measureFile(FileHandle file, std::int64_t& size);
 
 // Closes a file opened by openForReading. A failure is not reported.
 void closeFile(FileHandle file);

@@ -154,24 +154,41 @@ TEST(TokenStream, SetEndStoresTheMarkerOrASpace) {
 
 TEST(TokenStream, OnlyBlanksLeftTakesTheBlanks) {
   TempDir dir;
+  // Blank runs that fill a buffer, end on its last byte or run on into the
+  // next one, made of all four blanks.
+  const auto blanks = [](std::size_t count) {
+    std::string run;
+    for (std::size_t i = 0; i < count; ++i) run += " \t\r\n"[i % 4];
+    return run;
+  };
   const struct {
     std::string content;
     bool onlyBlanks;
-    unsigned char lookahead;  // afterwards
+    std::string rest;  // what the stream delivers afterwards, lookahead first
   } cases[] = {
-      {"", true, EndMarker},
-      {" \t\r\n \n", true, EndMarker},
-      {"  \x1a junk", true, EndMarker},
-      {" \x0c", false, 0x0c},   // form feed is no blank
-      {std::string("\n\0", 2), false, 0},
-      {"\v", false, '\v'},
-      {"\r\n2", false, '2'},
-      {" \xff", false, 0xff},
+      {"", true, ""},
+      {" \t\r\n \n", true, ""},
+      {"  \x1a junk", true, ""},
+      {" \x0c", false, "\x0c"},   // form feed is no blank
+      {std::string("\n\0", 2), false, std::string(1, '\0')},
+      {"\v", false, "\v"},
+      {"\r\n2", false, "2"},
+      {" \xff", false, "\xff"},
+      {" \xa0\x89\x8a\x8d", false, "\xa0\x89\x8a\x8d"},  // blanks with the top bit set
+      {blanks(65535) + "x1", false, "x1"},  // x is the first buffer's last byte
+      {blanks(65536) + "x1", false, "x1"},  // x opens the second buffer
+      {blanks(65536) + "\x1a" "x", true, ""},
+      {blanks(65537), true, ""},
+      {blanks(200003) + "y \t", false, "y \t"},
+      {blanks(131072) + "\x1a", true, ""},
+      {"z" + blanks(70000), false, "z" + blanks(70000)},  // nothing to take
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.content.substr(0, 12)) + " of " +
+                 std::to_string(c.content.size()));
     auto stream = openStream(dir.write("f", c.content), StreamRole::Output);
-    EXPECT_EQ(stream->onlyBlanksLeft(), c.onlyBlanks) << ::testing::PrintToString(c.content);
-    EXPECT_EQ(stream->lookahead, c.lookahead) << ::testing::PrintToString(c.content);
+    EXPECT_EQ(stream->onlyBlanksLeft(), c.onlyBlanks);
+    EXPECT_EQ(drain(*stream), c.rest);
   }
 }
 

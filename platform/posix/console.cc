@@ -3,6 +3,7 @@
 
 #include "platform/console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -93,7 +94,7 @@ void setConsoleColour(int paletteIndex) {
 void writeConsole(const char* bytes, std::size_t count) {
   char out[3 * 256];
   while (count > 0) {
-    const std::size_t chunk = count < 256 ? count : 256;
+    const std::size_t chunk = std::min<std::size_t>(count, 256);
     std::size_t length = 0;
     for (std::size_t i = 0; i < chunk; ++i)
       length += encodeUtf8(glyphOf(static_cast<unsigned char>(bytes[i])),

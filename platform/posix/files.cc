@@ -15,18 +15,22 @@ int descriptorOf(FileHandle file) { return static_cast<int>(file.value); }
 
 }  // namespace
 
-bool openForReading(const char* name, FileHandle& file) {
+bool openForReading(const char* name, FileHandle& file, std::int64_t& size) {
   int descriptor;
   do {
     descriptor = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) return false;
-  // A directory opens for reading here but is no file to check. If the test
-  // itself fails, measuring the file fails too and reports it.
+  // One fstat both refuses a directory, which opens for reading here but is
+  // no file to check, and measures the file.
   struct stat status;
-  if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (::fstat(descriptor, &status) != 0) {
+    size = -1;
+  } else if (S_ISDIR(status.st_mode)) {
     ::close(descriptor);
     return false;
+  } else {
+    size = static_cast<std::int64_t>(status.st_size);
   }
   file.value = descriptor;
   return true;
@@ -39,13 +43,6 @@ std::ptrdiff_t readFile(FileHandle file, unsigned char* buffer,
     if (got >= 0) return got;
     if (errno != EINTR) return -1;
   }
-}
-
-bool measureFile(FileHandle file, std::int64_t& size) {
-  struct stat status;
-  if (::fstat(descriptorOf(file), &status) != 0) return false;
-  size = static_cast<std::int64_t>(status.st_size);
-  return true;
 }
 
 void closeFile(FileHandle file) { ::close(descriptorOf(file)); }

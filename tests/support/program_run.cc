@@ -1,5 +1,6 @@
 #include "tests/support/program_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -25,34 +26,97 @@ extern char** environ;
 namespace intcheck::testing {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// The state letter of process `pid` as /proc shows it ('R' running, 'S'
+// asleep, 'Z' ended but not yet waited for), or 0 when it cannot be read.
+char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  // The name in parentheses may hold anything; the state follows its end.
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos || close + 2 >= text.size()) return 0;
+  return text[close + 2];
+}
+
+// The signals a run may be due, by the clock since its start.
+class Timers {
+ public:
+  Timers(pid_t child, const RunSetup& setup)
+      : child_(child),
+        start_(Clock::now()),
+        interruptAfterMs_(setup.interruptAfterMs),
+        hangGuardMs_(setup.hangGuardMs),
+        interrupted_(setup.interruptAfterMs < 0) {}
+
+  // Sends whatever is due now and returns the milliseconds until the next
+  // look is needed, or -1 when nothing is pending.
+  int step() {
+    const Clock::time_point now = Clock::now();
+    int wait = -1;
+    const auto waitFor = [&](Clock::time_point due) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count() + 1;
+      const int ms = left < 0 ? 0 : static_cast<int>(left);
+      wait = wait < 0 ? ms : std::min(wait, ms);
+    };
+    if (!killed_ && hangGuardMs_ >= 0) {
+      const Clock::time_point due = start_ + std::chrono::milliseconds(hangGuardMs_);
+      if (now >= due) {
+        ::kill(child_, SIGKILL);
+        killed_ = true;
+      } else {
+        waitFor(due);
+      }
+    }
+    if (!interrupted_ && !killed_) {
+      const Clock::time_point due = start_ + std::chrono::milliseconds(interruptAfterMs_);
+      if (now < due) {
+        waitFor(due);
+      } else {
+        const char state = processState(child_);
+        if (state == 'S') ::kill(child_, SIGINT);
+        // A program that has already ended needs no interrupt; one that is
+        // still busy (starting up, say) is looked at again shortly.
+        if (state == 'S' || state == 'Z' || state == 0)
+          interrupted_ = true;
+        else
+          waitFor(now + std::chrono::milliseconds(2));
+      }
+    }
+    return wait;
+  }
+
+  // True when the hang guard had to kill the program.
+  bool killed() const { return killed_; }
+
+ private:
+  pid_t child_;
+  Clock::time_point start_;
+  int interruptAfterMs_;
+  int hangGuardMs_;
+  bool interrupted_;
+  bool killed_ = false;
+};
+
 // Pulls everything from the descriptors until both are at their end,
-// sending SIGINT when it is due. A pseudo-terminal master reports EIO once
-// its slave side is gone, which counts as its end.
-void drain(int errorFd, int outputFd, pid_t child, int interruptAfterMs,
-           std::string& error, std::string& output) {
-  const auto start = std::chrono::steady_clock::now();
-  bool interrupted = interruptAfterMs < 0;
+// sending the signals that fall due meanwhile. A pseudo-terminal master
+// reports EIO once its slave side is gone, which counts as its end.
+void drain(int errorFd, int outputFd, Timers& timers, std::string& error,
+           std::string& output) {
   int open = (errorFd >= 0) + (outputFd >= 0);
   while (open > 0) {
     pollfd fds[2];
     nfds_t count = 0;
     if (errorFd >= 0) fds[count++] = {errorFd, POLLIN, 0};
     if (outputFd >= 0) fds[count++] = {outputFd, POLLIN, 0};
-    int timeout = -1;
-    if (!interrupted) {
-      const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::steady_clock::now() - start)
-                               .count();
-      timeout = elapsed >= interruptAfterMs ? 0
-                                            : static_cast<int>(interruptAfterMs - elapsed);
+    const int ready = ::poll(fds, count, timers.step());
+    if (ready < 0 && errno != EINTR) {
+      ADD_FAILURE() << "poll: " << std::strerror(errno);
+      return;
     }
-    const int ready = ::poll(fds, count, timeout);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0 && !interrupted) {
-      ::kill(child, SIGINT);
-      interrupted = true;
-      continue;
-    }
+    if (ready <= 0) continue;  // interrupted, or time to look at the timers
     for (nfds_t i = 0; i < count; ++i) {
       if (fds[i].revents == 0) continue;
       char buffer[65536];
@@ -72,14 +136,121 @@ void drain(int errorFd, int outputFd, pid_t child, int interruptAfterMs,
       --open;
     }
   }
-  if (!interrupted) {
-    // Both streams ended before the interrupt was due: the program may still
-    // be blocked with its descriptors closed. Wait out the delay and send it.
-    const auto due = start + std::chrono::milliseconds(interruptAfterMs);
-    std::this_thread::sleep_until(due);
-    ::kill(child, SIGINT);
+}
+
+// Waits for the program's end. Both streams may have ended long before it:
+// the program can still be blocked with its descriptors closed, so the
+// signals that fall due are still sent.
+int waitForEnd(pid_t child, Timers& timers) {
+  int status = 0;
+  for (;;) {
+    const pid_t ended = ::waitpid(child, &status, WNOHANG);
+    if (ended == child) return status;
+    if (ended < 0 && errno != EINTR) return status;
+    const int wait = timers.step();
+    if (wait < 0) {
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      return status;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait, 20)));
   }
 }
+
+// The path of the command `name`: itself when it holds a slash, else the
+// first match on PATH; empty when there is none.
+std::string commandPath(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path == nullptr ? "/usr/bin:/bin" : path);
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+// The words of INTCHECK_RUN_WRAPPER; none when it is unset or blank.
+std::vector<std::string> runWrapper() {
+  const char* text = std::getenv("INTCHECK_RUN_WRAPPER");
+  std::vector<std::string> words;
+  std::istringstream pieces(text == nullptr ? "" : text);
+  for (std::string word; std::getline(pieces, word, ' ');)
+    if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// The descriptor on which a wrapper gets its log: high above those that a
+// program opens for itself, so that it can never take a closed standard one.
+constexpr int wrapperLogDescriptor = 100;
+
+// A wrapper's log named by its word --log-file=PATTERN. The log is opened by
+// the harness in the child, before the standard descriptors are set up, and
+// handed to the wrapper as --log-fd: a wrapper that opened the log itself
+// would give it the lowest free descriptor, one of 0 to 2 when the run closes
+// them, and the program would find it open and write its console there.
+// Each "%p" in the pattern is the run's process id.
+class WrapperLog {
+ public:
+  // Takes the --log-file word out of `wrapper`, putting --log-fd in its place.
+  explicit WrapperLog(std::vector<std::string>& wrapper) {
+    const std::string option = "--log-file=";
+    for (std::string& word : wrapper) {
+      if (word.rfind(option, 0) != 0) continue;
+      const std::string pattern = word.substr(option.size());
+      for (std::size_t from = 0;;) {
+        const std::size_t at = pattern.find("%p", from);
+        pieces_.push_back(pattern.substr(from, at - from));
+        if (at == std::string::npos) break;
+        from = at + 2;
+      }
+      word = "--log-fd=" + std::to_string(wrapperLogDescriptor);
+      return;
+    }
+  }
+
+  bool wanted() const { return !pieces_.empty(); }
+
+  // In the child: opens the log of this process at wrapperLogDescriptor.
+  // Only calls that are safe between fork and exec; returns false on failure.
+  bool openInChild() const {
+    char path[8192];
+    std::size_t length = 0;
+    char digits[24];
+    std::size_t count = 0;
+    for (auto pid = static_cast<unsigned long>(::getpid()); pid != 0 || count == 0; pid /= 10)
+      digits[count++] = static_cast<char>('0' + pid % 10);
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+      const std::string& piece = pieces_[i];
+      if (length + piece.size() + count + 1 > sizeof path) return false;
+      for (char c : piece) path[length++] = c;
+      if (i + 1 < pieces_.size())
+        for (std::size_t d = count; d > 0; --d) path[length++] = digits[d - 1];
+    }
+    path[length] = '\0';
+    // One log per process is fresh; a shared one collects every run.
+    const int mode = perRun() ? O_TRUNC : O_APPEND;
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | mode, 0666);
+    if (fd < 0) return false;
+    if (fd == wrapperLogDescriptor) return ::fcntl(fd, F_SETFD, 0) == 0;
+    const bool moved = ::dup2(fd, wrapperLogDescriptor) == wrapperLogDescriptor;
+    ::close(fd);
+    return moved;
+  }
+
+  // The log of the run `pid` when each run has its own, else empty.
+  std::string of(pid_t pid) const {
+    if (!perRun()) return "";
+    std::string path = pieces_.front();
+    for (std::size_t i = 1; i < pieces_.size(); ++i) path += std::to_string(pid) + pieces_[i];
+    return path;
+  }
+
+ private:
+  bool perRun() const { return pieces_.size() > 1; }
+
+  std::vector<std::string> pieces_;  // the pattern cut at each "%p"
+};
 
 std::vector<std::string> environmentFor(const RunSetup& setup) {
   std::vector<std::string> result;
@@ -103,7 +274,7 @@ std::vector<std::string> environmentFor(const RunSetup& setup) {
 // a folder that only root can enter. The copies live as long as the test process.
 std::string copyForNobody(const std::string& program) {
   static TempDir copies;
-  const std::string copy =
+  std::string copy =
       copies.file(std::filesystem::path(program).filename().string());
   std::error_code ignored;
   if (!std::filesystem::exists(copy, ignored)) {
@@ -118,22 +289,36 @@ std::string copyForNobody(const std::string& program) {
 RunResult runProgram(const std::string& program, const RunSetup& setup) {
   RunResult result;
 
+  const bool viaSetpriv = setup.asNobody && ::geteuid() == 0;
+  std::vector<std::string> wrapper =
+      setup.setProgramName ? std::vector<std::string>() : runWrapper();
+  const WrapperLog wrapperLog(wrapper);
   std::vector<std::string> argv;
-  if (setup.asNobody && ::geteuid() == 0) {
-    argv = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-            "--", copyForNobody(program)};
-  } else {
-    argv = {setup.setProgramName ? setup.programName : program};
-  }
+  if (viaSetpriv)
+    argv = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
+  argv.insert(argv.end(), wrapper.begin(), wrapper.end());
+  if (viaSetpriv)
+    argv.push_back(copyForNobody(program));
+  else if (wrapper.empty() && setup.setProgramName)
+    argv.push_back(setup.programName);
+  else
+    argv.push_back(program);
   argv.insert(argv.end(), setup.arguments.begin(), setup.arguments.end());
-  const std::string executable =
-      setup.asNobody && ::geteuid() == 0 ? "/usr/bin/setpriv" : program;
+  const std::string executable = viaSetpriv         ? std::string("/usr/bin/setpriv")
+                                 : wrapper.empty() ? program
+                                                   : commandPath(wrapper.front());
+  if (executable.empty()) {
+    ADD_FAILURE() << "the run wrapper " << wrapper.front() << " is not on PATH";
+    return result;
+  }
 
   const std::vector<std::string> environment = environmentFor(setup);
   std::vector<char*> argvPointers;
+  argvPointers.reserve(argv.size() + 1);
   for (const std::string& text : argv) argvPointers.push_back(const_cast<char*>(text.c_str()));
   argvPointers.push_back(nullptr);
   std::vector<char*> environmentPointers;
+  environmentPointers.reserve(environment.size() + 1);
   for (const std::string& text : environment)
     environmentPointers.push_back(const_cast<char*>(text.c_str()));
   environmentPointers.push_back(nullptr);
@@ -161,12 +346,21 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
     ::tcsetattr(terminalSlave, TCSANOW, &mode);
   }
 
+  for (int fd : {inputPipe[0], inputPipe[1], outputPipe[0], outputPipe[1], errorPipe[0],
+                 errorPipe[1], terminalMaster, terminalSlave}) {
+    if (wrapperLog.wanted() && fd == wrapperLogDescriptor) {
+      ADD_FAILURE() << "descriptor " << fd << " is needed for the run wrapper's log";
+      return result;
+    }
+  }
+
   const pid_t child = ::fork();
   if (child < 0) {
     ADD_FAILURE() << "fork: " << std::strerror(errno);
     return result;
   }
   if (child == 0) {
+    if (wrapperLog.wanted() && !wrapperLog.openInChild()) ::_exit(127);
     // Descriptors are set up high first, so that closing 0 to 2 afterwards
     // cannot close one of them.
     if (setup.closeInput) {
@@ -201,39 +395,58 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
     }
     for (int fd : {inputPipe[0], inputPipe[1], outputPipe[0], outputPipe[1],
                    errorPipe[0], errorPipe[1], terminalMaster, terminalSlave})
-      if (fd > 2) ::close(fd);
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGPIPE, SIG_DFL);
+      if (fd > 2 && fd != wrapperLogDescriptor) ::close(fd);
+    (void)::signal(SIGINT, SIG_DFL);
+    (void)::signal(SIGPIPE, SIG_DFL);
     ::execve(executable.c_str(), argvPointers.data(), environmentPointers.data());
     ::_exit(127);
   }
 
+  // Standard input is fed alongside, so that an input larger than the pipe
+  // holds cannot stall the reading of the program's streams; once the
+  // program has ended, whatever it did not read is dropped.
+  std::thread feeder;
   if (!setup.closeInput) {
     ::close(inputPipe[0]);
-    if (!setup.standardInput.empty()) {
-      // Small inputs fit the pipe; the program may never read them at all.
-      ::signal(SIGPIPE, SIG_IGN);
-      ssize_t written = ::write(inputPipe[1], setup.standardInput.data(),
-                                setup.standardInput.size());
-      (void)written;
-    }
-    ::close(inputPipe[1]);
+    (void)::signal(SIGPIPE, SIG_IGN);
+    feeder = std::thread([fd = inputPipe[1], &text = setup.standardInput] {
+      for (std::size_t at = 0; at < text.size();) {
+        const ssize_t written = ::write(fd, text.data() + at, text.size() - at);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;
+        at += static_cast<std::size_t>(written);
+      }
+      ::close(fd);
+    });
   }
   ::close(outputPipe[1]);
   if (errorPipe[1] >= 0) ::close(errorPipe[1]);
   if (terminalSlave >= 0) ::close(terminalSlave);
 
+  Timers timers(child, setup);
   const int errorFd = setup.errorSink == ErrorSink::Terminal ? terminalMaster : errorPipe[0];
-  drain(errorFd, outputPipe[0], child, setup.interruptAfterMs, result.standardError,
-        result.standardOutput);
+  drain(errorFd, outputPipe[0], timers, result.standardError, result.standardOutput);
+  const int status = waitForEnd(child, timers);
+  if (feeder.joinable()) feeder.join();
 
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  if (timers.killed())
+    ADD_FAILURE() << program << " was still running after " << setup.hangGuardMs
+                  << " ms, and was killed";
   if (result.exitStatus == 127 && result.standardError.empty())
     ADD_FAILURE() << "could not start " << executable;
+
+  const std::string log = wrapperLog.of(child);
+  if (!log.empty()) {
+    bool exists = false;
+    const std::string content = readFile(log, &exists);
+    if (!content.empty())
+      ADD_FAILURE() << "the run wrapper reported on " << program << " (" << log << "):\n"
+                    << content;
+    else if (exists)
+      std::filesystem::remove(log);  // nothing to tell: only the runs with news are kept
+  }
   return result;
 }
 
@@ -266,7 +479,7 @@ TempDir::~TempDir() {
 std::string TempDir::file(const std::string& name) const { return path_ + "/" + name; }
 
 std::string TempDir::write(const std::string& name, const std::string& bytes) const {
-  const std::string where = file(name);
+  std::string where = file(name);
   std::ofstream out(where, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();

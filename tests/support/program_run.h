@@ -37,8 +37,15 @@ struct RunSetup {
   // Run as the unprivileged user nobody (through setpriv when the test runs
   // as root), so that file modes count.
   bool asNobody = false;
-  // When not negative, SIGINT is sent this many milliseconds after start.
+  // When not negative, SIGINT is sent once this many milliseconds have passed
+  // since the start and the program is asleep in the kernel (blocked on a
+  // pipe, say): so it reaches the program itself, never a run wrapper or a
+  // program still on its way in.
   int interruptAfterMs = -1;
+  // When not negative, a program still running this long after its start is
+  // killed (SIGKILL) and the calling test fails: a guard against a hang only,
+  // to be set generously.
+  int hangGuardMs = -1;
 };
 
 struct RunResult {
@@ -50,6 +57,17 @@ struct RunResult {
 
 // Runs `program` to its end. Fails the calling test (and returns an empty
 // result) when the program cannot be started.
+//
+// When the environment variable INTCHECK_RUN_WRAPPER is set, its words (split
+// on spaces) are put before the program, after setpriv for a run as nobody:
+// "valgrind -q --error-exitcode=99 --log-file=/tmp/vg/%p.log", for instance.
+// The program gets the descriptors and environment it would get alone. A
+// word --log-file=PATTERN is opened by the harness (each "%p" the run's
+// process id) and handed over as --log-fd, so that the log cannot take a
+// standard descriptor the run closes; when PATTERN has "%p", anything in the
+// run's log fails the calling test, and an empty log is removed. A run that
+// sets its own argv[0] is started without the wrapper, which could not pass
+// it on.
 RunResult runProgram(const std::string& program, const RunSetup& setup);
 
 // The path of a program built by this project, by its target name

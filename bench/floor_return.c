@@ -1,0 +1,2 @@
+/* The start-up floor: a static C program that only returns 0. */
+int main(void) { return 0; }
