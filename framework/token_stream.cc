@@ -22,6 +22,7 @@ void TokenStream::open(const char* wholeName, StreamRole streamRole) {
   role = streamRole;
   file.position = 0;
   file.count = 0;
+  file.readBefore = false;
 
   platform::FileHandle handle;
   std::int64_t measured = -1;
@@ -70,8 +71,12 @@ unsigned char TokenStream::next() {
 }
 
 void TokenStream::refill() {
+  // Fresh pages of the buffer are most of what a short run on a large file
+  // costs, so the first read asks for one page only.
+  const std::size_t wanted = file.readBefore ? sizeof file.buffer : firstReadSize;
+  file.readBefore = true;
   const std::ptrdiff_t got =
-      platform::readFile(handleOf(file.handle), file.buffer, sizeof file.buffer);
+      platform::readFile(handleOf(file.handle), file.buffer, wanted);
   if (got < 0) streamError(Fail, "Ошибка чтения файла"_cp866);
   file.position = 0;
   file.count = static_cast<std::size_t>(got);

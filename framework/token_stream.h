@@ -28,12 +28,22 @@ extern bool allowReadPastEnd;
 // A test file opened for reading. A stream that was never opened is all zero:
 // empty name, role Input, lookahead 0, not opened, size 0.
 class TokenStream {
+ public:
+  // The stream reads its file in blocks of up to bufferSize bytes, the
+  // platform's read unit, except that the first read of a file asks for
+  // firstReadSize bytes (one page): a run that needs only the start of a
+  // large file then touches one page of the buffer, not sixteen.
+  static constexpr std::size_t bufferSize = 65536;
+  static constexpr std::size_t firstReadSize = 4096;
+
+ private:
   // The open file and its read buffer, statically placed with the stream.
   struct File {
     std::intptr_t handle = 0;
     std::size_t position = 0;  // of the next unread byte in `buffer`
     std::size_t count = 0;     // bytes that `buffer` holds
-    unsigned char buffer[65536] = {};
+    bool readBefore = false;   // a read has been asked of this file
+    unsigned char buffer[bufferSize] = {};
   };
 
  public:

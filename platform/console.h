@@ -6,8 +6,9 @@
 
 namespace intcheck::platform {
 
-// Decides, once and before any report, how the console is reached and
-// whether it takes colours. Later calls change nothing.
+// Decides, before any report, how the console is reached and whether it
+// takes colours. A later call decides again from the console and the
+// environment as they are then.
 void prepareConsole();
 
 // Sets the foreground colour for text written afterwards to a palette index

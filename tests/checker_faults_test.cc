@@ -24,10 +24,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
+#include "tests/support/checker_texts.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
+using namespace intcheck::testing::checkerText;
+using intcheck::testing::Files;
 using intcheck::testing::builtProgram;
 using intcheck::testing::canRunAsNobody;
 using intcheck::testing::ErrorSink;
@@ -45,30 +48,9 @@ const std::string kIntcheck = builtProgram("intcheck");
 // only when something is wrong, it fails the test instead of blocking it.
 constexpr int kHangGuardMs = 120000;
 
-const std::string ok = "ok";
-const std::string wa = "WA Неверный ответ";
-const std::string pe = "PE Неверный формат вывода";
-const std::string failure = "ОШИБКА";
-
-const std::string tooMany = "Слишком много!";
-const std::string tooFew = "Обмануть нас хочешь?!";
-const std::string extraData = "Лишняя информация в выходном файле";
-const std::string endOfData = "Неожиданный конец файла, ожидалось целое число";
-const std::string tooLong = "Слишком длинная строка во входном файле";
 const std::string missingFile = "Отсутствует файл ";
 const std::string readError = "Ошибка чтения файла";
 const std::string cannotCreate = "Невозможно создать файл с результатом проверки ";
-
-std::string notAnInteger(const std::string& token) {
-  return "Вместо \"" + token + "\" ожидалось целое число";
-}
-
-// The console line of a report: the verdict text, then " ", the comment, " "
-// and CR LF, the comment and then the line after the verdict text each cut
-// to 255 characters.
-std::string consoleReport(const std::string& verdict, const std::string& comment) {
-  return verdict + firstChars(" " + firstChars(comment, 255) + " \r\n", 255);
-}
 
 // The report of a checker failure about the jury's file `name`.
 std::string answerFailure(const std::string& comment, const std::string& name) {
@@ -122,26 +104,11 @@ const char* roleName(Role role) {
   return "?";
 }
 
-// One test's files in a fresh directory: an input that intcheck never reads,
-// the output, the answer, and where a result file would go.
-struct Files {
-  TempDir dir;
-  std::string input;
-  std::string output;
-  std::string answer;
-  std::string result = dir.file("result.txt");
-
-  Files(const std::string& answerBytes, const std::string& outputBytes)
-      : input(dir.write("input.txt", "2 3\n")),
-        output(dir.write("output.txt", outputBytes)),
-        answer(dir.write("answer.txt", answerBytes)) {}
-
-  std::string& at(Role role) {
-    return role == Role::Input ? input : role == Role::Output ? output : answer;
-  }
-  std::vector<std::string> three() const { return {input, output, answer}; }
-  std::vector<std::string> four() const { return {input, output, answer, result}; }
-};
+std::string& fileAt(Files& files, Role role) {
+  return role == Role::Input    ? files.input
+         : role == Role::Output ? files.output
+                                : files.answer;
+}
 
 RunResult run(const RunSetup& setup) { return intcheck::testing::runProgram(kIntcheck, setup); }
 
@@ -208,7 +175,7 @@ void expectMissingByRole(MakeUnopenable unopenable, bool asNobody) {
   for (const Role role : {Role::Output, Role::Input, Role::Answer}) {
     SCOPED_TRACE(roleName(role));
     Files files("5", "5");
-    std::string& name = files.at(role);
+    std::string& name = fileAt(files, role);
     name = unopenable(files.dir, name);
     RunSetup setup;
     setup.asNobody = asNobody;
@@ -275,7 +242,7 @@ TEST(CheckerFaults, DevicesAsTestFiles) {
     SCOPED_TRACE(c.device + " as the " + roleName(c.role) + ", standard input " +
                  ::testing::PrintToString(c.standardInput));
     Files files("5", "5");
-    files.at(c.role) = c.device;
+    fileAt(files, c.role) = c.device;
     RunSetup setup;
     setup.arguments = files.three();
     setup.standardInput = c.standardInput;
@@ -337,7 +304,7 @@ TEST(CheckerFaults, FifoAsTestFile) {
     Files files("5", "5");
     const std::string fifo = files.dir.file("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    files.at(c.role) = fifo;
+    fileAt(files, c.role) = fifo;
     RunSetup setup;
     setup.arguments = files.three();
     setup.hangGuardMs = kHangGuardMs;
@@ -366,7 +333,7 @@ TEST(CheckerFaults, ReadFailureByRole) {
   for (const auto& c : cases) {
     SCOPED_TRACE(roleName(c.role));
     Files files("5", "5");
-    files.at(c.role) = mem;
+    fileAt(files, c.role) = mem;
     expectReport(run(files.three()), 5, c.console);
     expectReport(run(files.four()), 5, c.console);
     EXPECT_FALSE(exists(files.result));
@@ -576,7 +543,7 @@ TEST(CheckerFaults, InterruptWhileBlockedOnFifo) {
       Files files("5", "5");
       const std::string fifo = files.dir.file("fifo");
       ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-      files.at(role) = fifo;
+      fileAt(files, role) = fifo;
       const int writer = silentWriter ? ::open(fifo.c_str(), O_RDWR | O_NONBLOCK) : -1;
       if (silentWriter) {
         ASSERT_GE(writer, 0);
@@ -705,7 +672,7 @@ TEST(CheckerFaults, LongTokenIsRefusedUnread) {
     Files files("5", "5");
     const std::string fifo = files.dir.file("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    files.at(role) = fifo;
+    fileAt(files, role) = fifo;
     std::atomic<std::size_t> written{0};
     std::thread writer([&] {
       const int fd = ::open(fifo.c_str(), O_WRONLY);

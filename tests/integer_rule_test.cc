@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/checker_texts.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
+using namespace intcheck::testing::checkerText;
+using intcheck::testing::Files;
 using intcheck::testing::builtProgram;
 using intcheck::testing::ErrorSink;
 using intcheck::testing::expectReport;
@@ -24,48 +27,11 @@ using intcheck::testing::toCp866;
 
 const std::string kIntcheck = builtProgram("intcheck");
 
-const std::string ok = "ok";
-const std::string wa = "WA Неверный ответ";
-const std::string pe = "PE Неверный формат вывода";
-const std::string failure = "ОШИБКА";
-
-const std::string tooMany = "Слишком много!";
-const std::string tooFew = "Обмануть нас хочешь?!";
-const std::string extraData = "Лишняя информация в выходном файле";
-const std::string endOfData = "Неожиданный конец файла, ожидалось целое число";
-const std::string tooLong = "Слишком длинная строка во входном файле";
-
-std::string notAnInteger(const std::string& token) {
-  return "Вместо \"" + token + "\" ожидалось целое число";
-}
-
-// One test's files: an input that intcheck never reads, the output, the
-// answer, and where a result file would go.
-struct Files {
-  TempDir dir;
-  std::string input;
-  std::string output;
-  std::string answer;
-  std::string result = dir.file("result.txt");
-
-  Files(const std::string& answerBytes, const std::string& outputBytes)
-      : input(dir.write("input.txt", "2 3\n")),
-        output(dir.write("output.txt", outputBytes)),
-        answer(dir.write("answer.txt", answerBytes)) {}
-};
-
 RunResult run(const std::vector<std::string>& arguments, ErrorSink sink = ErrorSink::Pipe) {
   RunSetup setup;
   setup.arguments = arguments;
   setup.errorSink = sink;
   return intcheck::testing::runProgram(kIntcheck, setup);
-}
-
-// The console line of a report: the verdict text, then " ", the comment, " "
-// and CR LF, where the comment is cut to 255 characters and the line after
-// the verdict text too.
-std::string consoleReport(const std::string& verdict, const std::string& comment) {
-  return verdict + firstChars(" " + firstChars(comment, 255) + " \r\n", 255);
 }
 
 std::string resultFile(int code, const std::string& verdict, const std::string& comment) {

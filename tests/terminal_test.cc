@@ -11,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/checker_texts.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
 using intcheck::testing::builtProgram;
 using intcheck::testing::ErrorSink;
+using namespace intcheck::testing::checkerText;
 using intcheck::testing::expectReport;
 using intcheck::testing::RunResult;
 using intcheck::testing::RunSetup;
@@ -25,26 +27,14 @@ using namespace intcheck::testing::colour;
 
 const std::string kIntcheck = builtProgram("intcheck");
 
-const std::string ok = "ok";
-const std::string wa = "WA Неверный ответ";
-const std::string pe = "PE Неверный формат вывода";
 // The failure's verdict text with the tone right after it.
 const std::string failureTone = "ОШИБКА\a";
 
-const std::string tooMany = "Слишком много!";
-const std::string tooFew = "Обмануть нас хочешь?!";
-const std::string extraData = "Лишняя информация в выходном файле";
-const std::string endOfData = "Неожиданный конец файла, ожидалось целое число";
-const std::string tooLong = "Слишком длинная строка во входном файле";
 const std::string noResultFile = "Невозможно создать файл с результатом проверки";
 const std::string usage =
     "Тестирующая программа должна вызываться со следующими параметрами:\r\n";
 const std::string usageArguments =
     " <input file> <output file> <answer file> [<result file>]";
-
-std::string notAnInteger(const std::string& token) {
-  return "Вместо \"" + token + "\" ожидалось целое число";
-}
 
 // The comment line as the terminal gets it: in the default foreground, the
 // comment between two blanks, then CR LF.

@@ -21,7 +21,8 @@ std::string printed(const std::string& bytes) { return ::testing::PrintToString(
 
 TEST(TokenReading, ReadTokenStopsBeforeTheStopCharacter) {
   TempDir dir;
-  const std::string blanks(65530, ' ');
+  // Blanks that end 6 bytes before the first read of the file does.
+  const std::string blanks(TokenStream::firstReadSize - 6, ' ');
   const std::string longest(255, 'z');
   const struct {
     std::string content;
@@ -45,7 +46,7 @@ TEST(TokenReading, ReadTokenStopsBeforeTheStopCharacter) {
       {"ab\x1a" "cd", {}, {}, "ab", EndMarker},
       // Every other code is an ordinary token character.
       {std::string("\0\x0c\x1b\xff ", 5), {}, {' '}, std::string("\0\x0c\x1b\xff", 4), ' '},
-      // A token across the end of the stream's buffer.
+      // A token across the end of the file's first read.
       {blanks + "0123456789abc", {' '}, {}, "0123456789abc", EndMarker},
       // 255 characters is the longest token.
       {longest, {}, {' '}, longest, EndMarker},

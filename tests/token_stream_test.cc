@@ -21,6 +21,10 @@ std::string drain(TokenStream& stream) {
   return taken;
 }
 
+// Where the first and the second read of a file end.
+constexpr std::size_t firstRead = TokenStream::firstReadSize;
+constexpr std::size_t secondRead = firstRead + TokenStream::bufferSize;
+
 // Turns allowReadPastEnd on for one test.
 class ReadPastEnd {
  public:
@@ -41,8 +45,12 @@ TEST(TokenStream, DeliversBytesUpToTheEndOfData) {
       {"\x1a" "12", ""},
       {std::string("\r\n\0\t\x0c\xff", 6), std::string("\r\n\0\t\x0c\xff", 6)},
       {big, big},  // more than one buffer
-      {std::string(65536, 'a') + "\x1a" "b", std::string(65536, 'a')},  // 26 first in the second buffer
-      {std::string(65535, 'a') + "\x1a" "b", std::string(65535, 'a')},  // 26 last in the first buffer
+      // A byte 26 last in a read and first in the next, at the end of the
+      // first read and of the second.
+      {std::string(firstRead - 1, 'a') + "\x1a" "b", std::string(firstRead - 1, 'a')},
+      {std::string(firstRead, 'a') + "\x1a" "b", std::string(firstRead, 'a')},
+      {std::string(secondRead - 1, 'a') + "\x1a" "b", std::string(secondRead - 1, 'a')},
+      {std::string(secondRead, 'a') + "\x1a" "b", std::string(secondRead, 'a')},
   };
   for (const auto& c : cases) {
     auto stream = openStream(dir.write("f", c.content), StreamRole::Answer);
@@ -175,12 +183,15 @@ TEST(TokenStream, OnlyBlanksLeftTakesTheBlanks) {
       {"\r\n2", false, "2"},
       {" \xff", false, "\xff"},
       {" \xa0\x89\x8a\x8d", false, "\xa0\x89\x8a\x8d"},  // blanks with the top bit set
-      {blanks(65535) + "x1", false, "x1"},  // x is the first buffer's last byte
-      {blanks(65536) + "x1", false, "x1"},  // x opens the second buffer
-      {blanks(65536) + "\x1a" "x", true, ""},
-      {blanks(65537), true, ""},
+      {blanks(firstRead - 1) + "x1", false, "x1"},  // x is the first read's last byte
+      {blanks(firstRead) + "x1", false, "x1"},      // x opens the second read
+      {blanks(firstRead) + "\x1a" "x", true, ""},
+      {blanks(firstRead + 1), true, ""},
+      {blanks(secondRead - 1) + "x1", false, "x1"},  // the second read's end
+      {blanks(secondRead) + "x1", false, "x1"},
+      {blanks(secondRead) + "\x1a" "x", true, ""},
       {blanks(200003) + "y \t", false, "y \t"},
-      {blanks(131072) + "\x1a", true, ""},
+      {blanks(2 * TokenStream::bufferSize) + "\x1a", true, ""},
       {"z" + blanks(70000), false, "z" + blanks(70000)},  // nothing to take
   };
   for (const auto& c : cases) {

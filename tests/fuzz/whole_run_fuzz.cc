@@ -3,10 +3,10 @@
 // The input is a layout byte, then the jury's answer, a byte 0 and the
 // contestant's output (with no byte 0, all of it is the answer and the
 // output is empty). Layout 0 writes the two files as they are. Bit 0x80 puts
-// blanks before the output and bit 0x40 before the answer: 65536 minus
-// (layout & 63) of them, so that the file's own bytes cross from the
-// stream's first 64 KiB read into its second (layout & 63) bytes in, and
-// tokens, blank runs and byte 26 meet that edge.
+// blanks before the output and bit 0x40 before the answer: the size of the
+// stream's first read (one 4 KiB page) minus (layout & 63) of them, so that
+// the file's own bytes cross from the first read into the second (layout &
+// 63) bytes in, and tokens, blank runs and byte 26 meet that edge.
 //
 // The files go into a private directory, and the checker runs on them as a
 // judge starts it, three times: naming a result file where an older one
@@ -312,9 +312,9 @@ bool parseResultFile(std::string_view content, ResultFile& parsed) {
   return content.empty();
 }
 
-// The stream's read unit (64 KiB, the platform's read unit):
-// data past it arrives with a second read.
-constexpr std::size_t readUnit = 65536;
+// What the stream's first read of a file asks for: data past it arrives
+// with the second read.
+constexpr std::size_t readUnit = intcheck::TokenStream::firstReadSize;
 
 // Blanks of all four kinds that fill a file up to `boundary` bytes before the
 // end of its first read unit, so that what follows them crosses into the
