@@ -104,6 +104,8 @@ const char* roleName(Role role) {
   return "?";
 }
 
+// The name of the file of `role`, for the caller to replace.
+// cppcheck-suppress constParameter ; the result refers into `files`
 std::string& fileAt(Files& files, Role role) {
   return role == Role::Input    ? files.input
          : role == Role::Output ? files.output
