@@ -1,7 +1,5 @@
 #include "framework/start_up.h"
 
-#include <cstring>
-
 #include "framework/verdict.h"
 #include "platform/process.h"
 
@@ -13,13 +11,10 @@ constinit TokenStream answerStream;
 constinit FileName resultFileName;
 constinit Text programName;
 
-FileName::FileName(const char* whole)
-    : whole_(whole), length_(std::strlen(whole)) {}
-
 namespace {
 
 [[noreturn]] void reportUsage() {
-  programName = std::string_view(platform::argument(0));
+  programName = spelledName(platform::argument(0));
   // Only the backslash separates directories in the usage line: a drive
   // prefix without one stays, and so does a path with forward slashes.
   // (remove_prefix rather than substr, which would link the exception

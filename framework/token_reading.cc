@@ -18,7 +18,7 @@ Text TokenStream::readToken(const CharSet& skipChars, const CharSet& stopChars) 
 }
 
 std::int32_t TokenStream::readLongint() {
-  skip(BlankChars);
+  skipBlanks();
   if (atEnd()) streamError(PE, "Неожиданный конец файла, ожидалось целое число"_cp866);
   const Text token = readToken(CharSet{}, BlankChars);
   const std::optional<std::int32_t> value = parseLongint(token);

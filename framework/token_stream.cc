@@ -1,6 +1,7 @@
 #include "framework/token_stream.h"
 
 #include "framework/blank_scan.h"
+#include "framework/file_name.h"
 #include "framework/verdict.h"
 #include "platform/files.h"
 
@@ -8,46 +9,37 @@ namespace intcheck {
 
 bool allowReadPastEnd = false;
 
-namespace {
-
-platform::FileHandle handleOf(std::intptr_t value) {
-  return platform::FileHandle{value};
-}
-
-}  // namespace
-
 void TokenStream::open(const char* wholeName, StreamRole streamRole) {
   close();  // a second open lets go of the earlier file
-  name = std::string_view(wholeName);
+  name = spelledName(wholeName);
   role = streamRole;
   file.position = 0;
   file.count = 0;
   file.readBefore = false;
-
-  platform::FileHandle handle;
-  std::int64_t measured = -1;
-  if (platform::openForReading(wholeName, handle, measured)) {
-    file.handle = handle.value;
-    opened = true;
-    size = fileSizeOf(measured);
-    setEnd(false);  // so that the current() inside next() finds no end
-    next();
-    return;
-  }
   opened = false;
   size = 0;
+
+  std::int64_t measured = -1;
+  switch (platform::openForReading(wholeName, file.handle, measured)) {
+    case platform::Opening::Opened:
+      opened = true;
+      if (measured < 0) finish(Fail, "Ошибка открытия файла "_cp866 + name);
+      size = measured;
+      setEnd(false);  // so that the current() inside next() finds no end
+      next();
+      return;
+    case platform::Opening::Failed:
+      finish(Fail, "Ошибка открытия файла "_cp866 + name);
+    case platform::Opening::Refused:
+      break;
+  }
   if (role == StreamRole::Output)
     streamError(PE, "Отсутствует файл "_cp866 + name);
   setEnd(true);
 }
 
-std::int64_t TokenStream::fileSizeOf(std::int64_t measured) {
-  if (measured < 0) finish(Fail, "Ошибка открытия файла "_cp866 + name);
-  return measured;
-}
-
 void TokenStream::close() {
-  if (opened) platform::closeFile(handleOf(file.handle));
+  if (opened) platform::closeFile(file.handle);
   opened = false;
 }
 
@@ -76,7 +68,7 @@ void TokenStream::refill() {
   const std::size_t wanted = file.readBefore ? sizeof file.buffer : firstReadSize;
   file.readBefore = true;
   const std::ptrdiff_t got =
-      platform::readFile(handleOf(file.handle), file.buffer, wanted);
+      platform::readFile(file.handle, file.buffer, wanted);
   if (got < 0) streamError(Fail, "Ошибка чтения файла"_cp866);
   file.position = 0;
   file.count = static_cast<std::size_t>(got);
@@ -88,10 +80,6 @@ void TokenStream::streamError(VerdictCode code, std::string_view message) {
 }
 
 void TokenStream::skip(const CharSet& chars) {
-  if (chars == BlankChars && opened) {
-    skipBlanks();
-    return;
-  }
   while (!atEnd() && chars.contains(lookahead)) next();
 }
 
@@ -99,7 +87,12 @@ void TokenStream::skipBlanks() {
   // While the lookahead is a blank, the blanks that follow it in the buffer
   // are passed over at once; each of them would only have replaced it with
   // another blank. next() then takes the byte after them, refilling the
-  // buffer or reaching the end as it always does.
+  // buffer or reaching the end as it always does. A closed stream holds no
+  // buffer, and its lookahead stays as it is.
+  if (!opened) {
+    skip(BlankChars);
+    return;
+  }
   while (!atEnd() && BlankChars.contains(lookahead)) {
     file.position +=
         blankRunLength(file.buffer + file.position, file.count - file.position);
@@ -108,7 +101,7 @@ void TokenStream::skipBlanks() {
 }
 
 bool TokenStream::onlyBlanksLeft() {
-  skip(BlankChars);
+  skipBlanks();
   return atEnd();
 }
 

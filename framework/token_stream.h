@@ -9,6 +9,7 @@
 #include "framework/char_set.h"
 #include "framework/text.h"
 #include "framework/verdict.h"
+#include "platform/files.h"
 
 namespace intcheck {
 
@@ -39,7 +40,7 @@ class TokenStream {
  private:
   // The open file and its read buffer, statically placed with the stream.
   struct File {
-    std::intptr_t handle = 0;
+    platform::FileHandle handle;
     std::size_t position = 0;  // of the next unread byte in `buffer`
     std::size_t count = 0;     // bytes that `buffer` holds
     bool readBefore = false;   // a read has been asked of this file
@@ -47,7 +48,7 @@ class TokenStream {
   };
 
  public:
-  Text name;  // the file's name, as quoted in comments (its first 255 characters)
+  Text name;  // the file's name as comments quote it (see spelledName)
   StreamRole role = StreamRole::Input;
   unsigned char lookahead = 0;  // the next character not yet taken
 
@@ -65,7 +66,9 @@ class TokenStream {
   // Opens the file named `wholeName` (handed whole to the file system) for
   // reading and loads its first character. A missing Output file ends the run
   // as PE "Отсутствует файл <name>"; a missing Input or Answer file leaves the
-  // stream at its end and reports nothing.
+  // stream at its end and reports nothing. A file that the system could not
+  // open just now (no descriptor left), or that cannot be measured, ends the
+  // run as Fail "Ошибка открытия файла <name>", whatever its role.
   void open(const char* wholeName, StreamRole streamRole);
 
   // Closes the file if it is opened. The lookahead keeps its value.
@@ -94,6 +97,11 @@ class TokenStream {
   // the first one that is not stays in the lookahead.
   void skip(const CharSet& chars);
 
+  // skip(BlankChars), taking the blanks that the buffer holds in wide steps
+  // rather than one next() each: the same characters are taken, far faster
+  // over a long run of blanks.
+  void skipBlanks();
+
   // Takes the blanks at the front and tells whether the end follows them.
   // After false the lookahead is the first character that is not blank.
   bool onlyBlanksLeft();
@@ -113,16 +121,8 @@ class TokenStream {
   std::int32_t readLongint();
 
  private:
-  // The size that opening the file measured. -1, a file that could not be
-  // measured, ends the run as Fail "Ошибка открытия файла <name>".
-  std::int64_t fileSizeOf(std::int64_t measured);
-
   // Refills the buffer; a read failure ends the run "Ошибка чтения файла".
   void refill();
-
-  // skip(BlankChars) for an opened stream, taking the buffer's blanks in wide
-  // steps rather than one next() each. The same characters are taken.
-  void skipBlanks();
 };
 
 }  // namespace intcheck

@@ -28,7 +28,7 @@ struct Finish {
   // report goes to a result file.
   void showVerdictText(int colour, std::string_view text) {
     description = text;
-    if (resultFileName.empty()) {
+    if (!resultFileName.given()) {
       platform::setConsoleColour(colour);
       platform::writeConsole(text.data(), text.size());
     }
@@ -38,7 +38,7 @@ struct Finish {
   // console from here on, whatever was named, and followed by the tone.
   void failWith(std::string_view text) {
     const Text failure(text);  // `text` may be this very comment
-    resultFileName.clear();
+    resultFileName.forget();
     code = Fail;
     comment = failure;
     showVerdictText(lightRed, "ОШИБКА"_cp866);
@@ -61,12 +61,27 @@ void appendDecimal(Text& text, int value) {
   while (count > 0) text.append(static_cast<unsigned char>(digits[--count]));
 }
 
-void writeLine(platform::WrittenFile& file, std::string_view label,
-               std::string_view value) {
-  file.write(label.data(), label.size());
-  file.write(value.data(), value.size());
-  file.write("\r\n", 2);
-}
+// The result file's three lines, gathered so that they go out in one write:
+// an interrupt or a limit then finds either nothing or the whole report.
+class ResultLines {
+ public:
+  void add(std::string_view label, std::string_view value) {
+    put(label);
+    put(value);
+    put("\r\n");
+  }
+  const char* data() const { return bytes_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  void put(std::string_view text) {
+    for (const char c : text) bytes_[size_++] = c;
+  }
+  // Three labels of at most 23 characters, three values of at most 255 and
+  // three line ends.
+  char bytes_[3 * (23 + 255 + 2)] = {};
+  std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -104,21 +119,23 @@ void finish(VerdictCode code, std::string_view comment) {
     }
   }
 
-  if (!resultFileName.empty()) {
+  if (resultFileName.given()) {
     Text number;
     appendDecimal(number, run.code);
+    ResultLines lines;
+    lines.add(".Result Number = ", number);
+    lines.add(".Result Description = ", run.description);
+    lines.add(".Check Comments = ", run.comment);
     platform::WrittenFile file;
     file.create(resultFileName.whole());
-    writeLine(file, ".Result Number = ", number);
-    writeLine(file, ".Result Description = ", run.description);
-    writeLine(file, ".Check Comments = ", run.comment);
+    file.write(lines.data(), lines.size());
     file.close();
     if (file.failed())
       run.failWith("Невозможно создать файл с результатом проверки "_cp866 +
-                   resultFileName.view());
+                   resultFileName.spelled());
   }
 
-  if (resultFileName.empty())
+  if (!resultFileName.given())
     run.showVerdictText(lightGray, Text(" ") + run.comment + " " + "\r\n");
 
   if (run.code == Fail) platform::endProcess(5);
@@ -126,7 +143,7 @@ void finish(VerdictCode code, std::string_view comment) {
   inputStream.close();
   outputStream.close();
   answerStream.close();
-  platform::endProcess(resultFileName.empty() ? run.code : 0);
+  platform::endProcess(resultFileName.given() ? 0 : run.code);
 }
 
 }  // namespace intcheck

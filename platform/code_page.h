@@ -1,6 +1,6 @@
 // Code page 866: the character set of every text inside the checker. The
-// framework turns its message literals into these bytes, and the console
-// turns them back into glyphs.
+// framework turns its message literals into these bytes, and the console and
+// the judges' reports turn them back into glyphs.
 #pragma once
 
 namespace intcheck::platform {
@@ -31,5 +31,55 @@ inline constexpr char32_t cp866High[128] = {
     0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
 };
+
+// Glyphs of the control codes 0x00 to 0x1F as the console shows them. The
+// four that act on a console (bell, backspace, line feed, carriage return)
+// stand for themselves; 0x00 is shown as a blank.
+inline constexpr char32_t controlGlyphs[32] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x0007,
+    0x0008, 0x25CB, 0x000A, 0x2642, 0x2640, 0x000D, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+};
+
+// The glyph of a code page 866 byte on the console: ASCII as itself, 0x7F
+// as ⌂, the control codes by controlGlyphs (so the four acting codes stay).
+constexpr char32_t consoleGlyph(unsigned char byte) {
+  if (byte < 0x20) return controlGlyphs[byte];
+  if (byte == 0x7F) return 0x2302;
+  if (byte < 0x80) return byte;
+  return cp866High[byte - 0x80];
+}
+
+// The glyph of a byte in a line for a judge: as on the console, except that
+// the four acting codes are shown too (bell •, backspace ◘, line feed ◙,
+// carriage return ♪), so that the line acts on nothing and stays one line.
+constexpr char32_t inertGlyph(unsigned char byte) {
+  switch (byte) {
+    case 0x07: return 0x2022;
+    case 0x08: return 0x25D8;
+    case 0x0A: return 0x25D9;
+    case 0x0D: return 0x266A;
+    default: return consoleGlyph(byte);
+  }
+}
+
+// Stores the UTF-8 form of a code point below U+10000 in `out` (room for 3)
+// and returns its length.
+constexpr unsigned encodeUtf8(char32_t point, char* out) {
+  if (point < 0x80) {
+    out[0] = static_cast<char>(point);
+    return 1;
+  }
+  if (point < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (point >> 6));
+    out[1] = static_cast<char>(0x80 | (point & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (point >> 12));
+  out[1] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (point & 0x3F));
+  return 3;
+}
 
 }  // namespace intcheck::platform

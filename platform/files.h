@@ -12,12 +12,27 @@ struct FileHandle {
   std::intptr_t value = 0;
 };
 
+// How an attempt to open a test file ended.
+enum class Opening : std::uint8_t {
+  Opened,   // open for reading
+  Refused,  // no file to read by that name: absent, not allowed, a directory
+  Failed,   // the system could not open it just now (no descriptor or memory
+            // left): a failure of the checker's run, not a fact about the file
+};
+
 // Opens an existing file by its whole name for reading only, and measures it
 // from the open descriptor: `size` is its length in bytes (as the system
 // reports it for pipes and devices), or -1 when it cannot be measured, the
-// file staying open. False when it cannot be opened for whatever reason, and
-// when the name is a directory.
-bool openForReading(const char* name, FileHandle& file, std::int64_t& size);
+// file staying open. A name that denotes one of the process's own
+// descriptors (/dev/stdin, /dev/fd/N, /proc/self/fd/N) opens a duplicate of
+// that descriptor instead of the name, so that it reads exactly what the
+// descriptor reads.
+Opening openForReading(const char* name, FileHandle& file, std::int64_t& size);
+
+// Opens a duplicate of the process's standard input for reading, measured as
+// openForReading measures. Refused when standard input is closed or cannot be
+// read (a directory, say).
+Opening openStandardInput(FileHandle& file, std::int64_t& size);
 
 // Reads up to `capacity` bytes into `buffer`. Returns how many were read,
 // 0 only at the physical end of the file, or -1 when the read failed.
@@ -35,7 +50,8 @@ class WrittenFile {
  public:
   // Creates the file by its whole name, replacing any file of that name.
   void create(const char* name);
-  // Writes all of the bytes; a short write is continued.
+  // Writes all of the bytes; a short write is continued. A write that fails
+  // part way leaves the file empty, so that no partial content can be read.
   void write(const char* bytes, std::size_t count);
   // Closes the file; its status is final from here on.
   void close();

@@ -584,7 +584,7 @@ TEST(CheckerFaults, FileNamesAsGiven) {
       {"spaces", "  a name  with spaces ", "  a name  with spaces ", false},
       {"control codes", "esc\x1b[2J soh\x01 del\x7f tab\t ctrl-z\x1a",
        "esc←[2J soh☺ del⌂ tab○ ctrl-z→", false},
-      {"UTF-8 letters", "ответ", "╨╛╤В╨▓╨╡╤В", false},
+      {"UTF-8 letters", "ответ", "ответ", false},
       {"code page 866 letters", "\xae\xe2\xa2\xa5\xe2", "ответ", false},
       {"bytes 0x80 and 0xFF", "\x80\xff", "А\u00A0", false},
       {"a path of more than 300 characters", "name", "name", true},

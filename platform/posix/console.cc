@@ -11,8 +11,15 @@
 #include <unistd.h>
 
 #include "platform/code_page.h"
+#include "platform/posix/descriptor_io.h"
+#include "platform/posix/interrupt_state.h"
 
 namespace intcheck::platform {
+
+namespace posix {
+volatile std::sig_atomic_t colourInForce = 0;
+}  // namespace posix
+
 namespace {
 
 constexpr int consoleDescriptor = 2;
@@ -20,51 +27,9 @@ constexpr int consoleDescriptor = 2;
 bool terminal = false;
 bool colours = false;
 
-// Glyphs of the control codes 0x00 to 0x1F. The four that act on the console
-// (bell, backspace, line feed, carriage return) stand for themselves; 0x00 is
-// shown as a blank.
-constexpr char32_t controlGlyphs[32] = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x0007,
-    0x0008, 0x25CB, 0x000A, 0x2642, 0x2640, 0x000D, 0x266B, 0x263C,
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
-};
-
-constexpr char32_t glyphOf(unsigned char byte) {
-  if (byte < 0x20) return controlGlyphs[byte];
-  if (byte == 0x7F) return 0x2302;
-  if (byte < 0x80) return byte;
-  return cp866High[byte - 0x80];
-}
-
-// Stores the UTF-8 form of a code point below U+10000 and returns its length.
-std::size_t encodeUtf8(char32_t point, char* out) {
-  if (point < 0x80) {
-    out[0] = static_cast<char>(point);
-    return 1;
-  }
-  if (point < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (point >> 6));
-    out[1] = static_cast<char>(0x80 | (point & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<char>(0xE0 | (point >> 12));
-  out[1] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (point & 0x3F));
-  return 3;
-}
-
-// Writes all bytes, continuing short writes; any failure drops the rest.
+// A console that cannot be written is ignored: what did not go out is lost.
 void writeAll(const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = ::write(consoleDescriptor, bytes, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
+  static_cast<void>(posix::writeWhole(consoleDescriptor, bytes, count));
 }
 
 }  // namespace
@@ -83,12 +48,17 @@ void setConsoleColour(int paletteIndex) {
   // as ANSI colour numbers; the bright half adds 60 (ESC [ 9 x m).
   static constexpr char ansi[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
   const int index = paletteIndex & 15;
-  char sequence[] = "\x1b[39m";
+  char sequence[sizeof posix::defaultForeground];
+  std::memcpy(sequence, posix::defaultForeground, sizeof sequence);
   if (index != 7) {
     sequence[2] = index < 8 ? '3' : '9';
     sequence[3] = ansi[index & 7];
+    // Marked before the sequence goes out, so that an interrupt at any point
+    // from here on puts the default foreground back.
+    posix::colourInForce = 1;
   }
   writeAll(sequence, sizeof sequence - 1);
+  if (index == 7) posix::colourInForce = 0;
 }
 
 void writeConsole(const char* bytes, std::size_t count) {
@@ -97,7 +67,7 @@ void writeConsole(const char* bytes, std::size_t count) {
     const std::size_t chunk = std::min<std::size_t>(count, 256);
     std::size_t length = 0;
     for (std::size_t i = 0; i < chunk; ++i)
-      length += encodeUtf8(glyphOf(static_cast<unsigned char>(bytes[i])),
+      length += encodeUtf8(consoleGlyph(static_cast<unsigned char>(bytes[i])),
                            out + length);
     writeAll(out, length);
     bytes += chunk;
