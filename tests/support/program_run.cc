@@ -451,7 +451,12 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
 }
 
 std::string builtProgram(const std::string& name) {
-  return std::string(INTCHECK_BINARY_DIR) + "/" + name;
+  // INTCHECK_PROGRAM_DIR and INTCHECK_PROGRAM_SUFFIX point the suites at the
+  // programs of another build, such as the Windows one run through Wine.
+  const char* folder = std::getenv("INTCHECK_PROGRAM_DIR");
+  const char* suffix = std::getenv("INTCHECK_PROGRAM_SUFFIX");
+  return std::string(folder != nullptr && folder[0] != '\0' ? folder : INTCHECK_BINARY_DIR) +
+         "/" + name + (suffix != nullptr ? suffix : "");
 }
 
 bool canRunAsNobody() {

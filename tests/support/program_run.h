@@ -71,7 +71,8 @@ struct RunResult {
 RunResult runProgram(const std::string& program, const RunSetup& setup);
 
 // The path of a program built by this project, by its target name
-// ("intcheck", "verdict_probe").
+// ("intcheck", "verdict_probe"): in this build's bin/ folder, or in the folder
+// INTCHECK_PROGRAM_DIR names, with INTCHECK_PROGRAM_SUFFIX (".exe") appended.
 std::string builtProgram(const std::string& name);
 
 // True when setpriv can run programs as nobody here.
