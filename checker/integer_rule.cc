@@ -16,6 +16,9 @@ constinit std::int32_t outputValue = 0;
 }  // namespace
 
 void checkerRule() {
+  // The integer checker takes no flags: a judge that passes any was set up
+  // for another checker.
+  refuseRuleArguments();
   // The answer first: when both files are unusable, the jury's file is the
   // one reported.
   answerValue = answerStream.readLongint();

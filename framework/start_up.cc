@@ -1,5 +1,6 @@
 #include "framework/start_up.h"
 
+#include "framework/protocol.h"
 #include "framework/verdict.h"
 #include "platform/process.h"
 
@@ -8,12 +9,9 @@ namespace intcheck {
 constinit TokenStream inputStream;
 constinit TokenStream outputStream;
 constinit TokenStream answerStream;
-constinit FileName resultFileName;
 constinit Text programName;
 
-namespace {
-
-[[noreturn]] void reportUsage() {
+void reportUsage(std::string_view parameters) {
   programName = spelledName(platform::argument(0));
   // Only the backslash separates directories in the usage line: a drive
   // prefix without one stays, and so does a path with forward slashes.
@@ -25,22 +23,10 @@ namespace {
     shown.remove_prefix(lastBackslash + 1);
     programName = shown;
   }
-  programName = programName +
-                " <input file> <output file> <answer file> [<result file>]";
+  programName = programName + parameters;
   finish(Fail,
          "Тестирующая программа должна вызываться со следующими параметрами:"_cp866 +
              Text("\r\n") + programName);
-}
-
-}  // namespace
-
-void startUp() {
-  const int count = platform::argumentCount();
-  if (count != 3 && count != 4) reportUsage();
-  resultFileName = count == 4 ? FileName(platform::argument(4)) : FileName();
-  inputStream.open(platform::argument(1), StreamRole::Input);
-  outputStream.open(platform::argument(2), StreamRole::Output);
-  answerStream.open(platform::argument(3), StreamRole::Answer);
 }
 
 }  // namespace intcheck

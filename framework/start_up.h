@@ -1,5 +1,5 @@
-// Start-up: the command line turned into the three open test streams and the
-// result-file setting, before the checker's rule runs.
+// Start-up: the command line turned into the three open test streams before
+// the checker's rule runs. Which argument is which file is the protocol's.
 #pragma once
 
 #include "framework/file_name.h"
@@ -8,22 +8,20 @@
 
 namespace intcheck {
 
-// The test's input file (argument 1), read by the rule only if it wants to.
+// The test's input file, read by the rule only if it wants to.
 extern TokenStream inputStream;
-// The contestant's output file (argument 2).
+// The contestant's output.
 extern TokenStream outputStream;
-// The jury's answer file (argument 3).
+// The jury's answer file.
 extern TokenStream answerStream;
-// Argument 4, or no name when there are three: then the report goes to the
-// console. A checker failure forgets it, so that no result file is written
-// after one. An empty fourth argument names no file that can be created.
-extern FileName resultFileName;
 // The usage line, built only when the command line has the wrong shape.
 extern Text programName;
 
-// Checks the command line (3 or 4 arguments, else the usage text as a checker
-// failure), sets resultFileName and opens the input, output and answer
-// streams in that order. Run once by the framework's entry, before the rule.
+// Checks the command line as the program's protocol reads it (a wrong shape
+// is a checker failure with the usage text) and opens the input, output and
+// answer streams in that order. Run once by the framework's entry, before
+// the rule. The native protocol takes <input file> <output file> <answer
+// file> [<result file>].
 void startUp();
 
 }  // namespace intcheck

@@ -107,6 +107,22 @@ constexpr Text operator+(TextLiteral left, const BoundedText<L>& right) {
   return left + right.view();
 }
 
+// Appends `value` in decimal: a "-" before a negative value, no plus sign,
+// no leading zeros; as much as fits.
+template <std::size_t L>
+constexpr void appendDecimal(BoundedText<L>& text, int value) {
+  char digits[12] = {};
+  std::size_t count = 0;
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value)
+                                 : static_cast<unsigned>(value);
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) text.append(static_cast<unsigned char>('-'));
+  while (count > 0) text.append(static_cast<unsigned char>(digits[--count]));
+}
+
 namespace textDetail {
 
 // A string literal as a value, so that it can be a template argument.

@@ -9,18 +9,19 @@ namespace intcheck {
 
 bool allowReadPastEnd = false;
 
-void TokenStream::open(const char* wholeName, StreamRole streamRole) {
+void TokenStream::reset(const Text& shownName, StreamRole streamRole) {
   close();  // a second open lets go of the earlier file
-  name = spelledName(wholeName);
+  name = shownName;
   role = streamRole;
   file.position = 0;
   file.count = 0;
   file.readBefore = false;
   opened = false;
   size = 0;
+}
 
-  std::int64_t measured = -1;
-  switch (platform::openForReading(wholeName, file.handle, measured)) {
+void TokenStream::load(platform::Opening opening, std::int64_t measured) {
+  switch (opening) {
     case platform::Opening::Opened:
       opened = true;
       if (measured < 0) finish(Fail, "Ошибка открытия файла "_cp866 + name);
@@ -36,6 +37,22 @@ void TokenStream::open(const char* wholeName, StreamRole streamRole) {
   if (role == StreamRole::Output)
     streamError(PE, "Отсутствует файл "_cp866 + name);
   setEnd(true);
+}
+
+void TokenStream::open(const char* wholeName, StreamRole streamRole) {
+  reset(spelledName(wholeName), streamRole);
+  std::int64_t measured = -1;
+  const platform::Opening opening = platform::openForReading(wholeName, file.handle, measured);
+  load(opening, measured);
+}
+
+void TokenStream::openStandardInput(std::string_view shownName, StreamRole streamRole) {
+  reset(Text(shownName), streamRole);
+  std::int64_t measured = -1;
+  const platform::Opening opening = platform::openStandardInput(file.handle, measured);
+  if (opening != platform::Opening::Opened)
+    finish(Fail, "Ошибка открытия файла "_cp866 + name);
+  load(opening, measured);
 }
 
 void TokenStream::close() {

@@ -71,6 +71,12 @@ class TokenStream {
   // run as Fail "Ошибка открытия файла <name>", whatever its role.
   void open(const char* wholeName, StreamRole streamRole);
 
+  // Opens a duplicate of the process's standard input (never reopened by a
+  // name), quoted in comments as `shownName`, and loads its first character.
+  // A standard input that cannot be read is the judge's setting, not the
+  // contestant's doing: Fail "Ошибка открытия файла <name>" in every role.
+  void openStandardInput(std::string_view shownName, StreamRole streamRole);
+
   // Closes the file if it is opened. The lookahead keeps its value.
   void close();
 
@@ -121,6 +127,13 @@ class TokenStream {
   std::int32_t readLongint();
 
  private:
+  // Forgets the file before an open: the stream is closed, empty, of `role`.
+  void reset(const Text& shownName, StreamRole streamRole);
+
+  // Takes a file just opened (or not) and loads its first character, or
+  // ends the run as open() describes.
+  void load(platform::Opening opening, std::int64_t measured);
+
   // Refills the buffer; a read failure ends the run "Ошибка чтения файла".
   void refill();
 };

@@ -1,8 +1,11 @@
-// The verdict routine: the one place where every run reports and ends.
+// The verdict routine: the one place where every run decides its verdict.
+// How the verdict then leaves the process is the protocol's (see protocol.h).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "framework/text.h"
 
 namespace intcheck {
 
@@ -18,12 +21,33 @@ enum VerdictCode : std::int8_t {
   PCBase = 6,
 };
 
-// Reports the verdict and ends the process; never returns. Ok stands only
-// when nothing but blanks is left in the contestant's output, else it is PE.
-// The report goes to the console (exit status: the code's low 8 bits) or,
-// when a result file was named, into that file (exit status 0). A checker
-// failure always goes to the console with status 5 and writes no file.
-// The comment is cut to 255 characters.
+// Palette indices of the console report.
+inline constexpr int lightGray = 7;
+inline constexpr int lightGreen = 10;
+inline constexpr int lightCyan = 11;
+inline constexpr int lightRed = 12;
+inline constexpr int yellow = 14;
+
+// A verdict as finish decided it: the final code (never 3 or 4), its verdict
+// text ("ok", "WA Неверный ответ", ...), the comment, and the palette index
+// the console shows the verdict text in.
+struct Decision {
+  VerdictCode code = Fail;
+  Text description;
+  Text comment;
+  int colour = lightRed;
+};
+
+// The decision of a checker failure with `comment`: "ОШИБКА" in light red.
+Decision failureWith(std::string_view comment);
+
+// Decides the verdict and hands it to the program's protocol, which reports
+// it and ends the process; never returns. Ok stands only when nothing but
+// blanks is left in the contestant's output, else it is PE "Лишняя
+// информация в выходном файле". The comment is cut to 255 characters. In the
+// native protocol the report goes to the console (exit status: the code's low
+// 8 bits) or, when a result file was named, into that file (exit status 0); a
+// checker failure always goes to the console with status 5 and writes no file.
 [[noreturn]] void finish(VerdictCode code, std::string_view comment);
 
 }  // namespace intcheck

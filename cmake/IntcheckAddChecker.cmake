@@ -1,0 +1,56 @@
+# intcheck_add_checker(NAME SOURCE...): a checker on the framework, built
+# once per protocol from the same rule:
+#   NAME         the native protocol
+#   NAME-kattis  Kattis and DOMjudge (an output validator)
+#   NAME-cms     CMS (a Batch task's comparator)
+#   NAME-ejudge  ejudge (a checker with use_corr = 1)
+# Every program lands in the build's bin/ folder. With INTCHECK_STATIC each is
+# one static file, which starts without the dynamic loader.
+#
+# The same file serves this tree and the installed package: the targets it
+# links are the intcheck:: names both define.
+function(intcheck_add_checker name)
+  foreach(protocol native kattis cms ejudge)
+    if(protocol STREQUAL "native")
+      set(program ${name})
+    else()
+      set(program ${name}-${protocol})
+    endif()
+    add_executable(${program} ${ARGN})
+    target_link_libraries(${program} PRIVATE
+      intcheck::entry intcheck::framework_${protocol} intcheck::process_end)
+    if(INTCHECK_STATIC)
+      target_link_options(${program} PRIVATE -static)
+    endif()
+    set_target_properties(${program} PROPERTIES
+      RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+  endforeach()
+endfunction()
+
+# intcheck_add_judge_folders(NAME): after NAME's programs are built, the
+# build's judges/ folder holds one folder per judge, ready to be copied:
+#   judges/kattis/NAME/      NAME-kattis, and the `run` and `build` scripts a
+#                            problem package's output validator (or a DOMjudge
+#                            compare program) needs
+#   judges/cms/checker       NAME-cms under the name CMS gives a task's checker
+#   judges/ejudge/NAME-ejudge
+function(intcheck_add_judge_folders name)
+  set(judges "${CMAKE_BINARY_DIR}/judges")
+  set(scripts "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/judges")
+  file(MAKE_DIRECTORY "${judges}/kattis/${name}" "${judges}/cms" "${judges}/ejudge")
+  configure_file("${scripts}/run.in" "${judges}/kattis/${name}/run" @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                     WORLD_READ WORLD_EXECUTE)
+  configure_file("${scripts}/build" "${judges}/kattis/${name}/build" COPYONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                     WORLD_READ WORLD_EXECUTE)
+  add_custom_command(TARGET ${name}-kattis POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${name}-kattis>" "${judges}/kattis/${name}/"
+    VERBATIM)
+  add_custom_command(TARGET ${name}-cms POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${name}-cms>" "${judges}/cms/checker"
+    VERBATIM)
+  add_custom_command(TARGET ${name}-ejudge POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${name}-ejudge>" "${judges}/ejudge/"
+    VERBATIM)
+endfunction()

@@ -1,0 +1,23 @@
+// A protocol: where a checker program's three test files come from, and how
+// its verdict leaves the process. Each program links exactly one protocol
+// unit: native (the checker's own command line, console and result file),
+// Kattis/DOMjudge, CMS or ejudge. The rule, the streams, the readers and
+// finish's decisions are the same in all of them.
+#pragma once
+
+#include <string_view>
+
+#include "framework/verdict.h"
+
+namespace intcheck {
+
+// Reports a decided verdict as the protocol does and ends the process.
+// Called by finish only.
+[[noreturn]] void deliver(const Decision& decision);
+
+// Ends the run as a checker failure with the usage text: "Тестирующая
+// программа должна вызываться со следующими параметрами:", a line end, then
+// the program's name (argument 0 through its last backslash) and `parameters`.
+[[noreturn]] void reportUsage(std::string_view parameters);
+
+}  // namespace intcheck

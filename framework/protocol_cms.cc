@@ -1,0 +1,56 @@
+// The CMS protocol (the comparator of a Batch task): <input file> <correct
+// output> <contestant output>; the outcome on standard output ("1.0" or
+// "0.0"), the message on standard error's first line; a failure is no
+// outcome, the report on standard error and exit status 5.
+
+#include "framework/protocol.h"
+#include "framework/report_line.h"
+#include "framework/start_up.h"
+#include "platform/process.h"
+#include "platform/standard_streams.h"
+
+namespace intcheck {
+namespace {
+
+constexpr int failed = 5;
+
+bool writeLine(platform::StandardStream stream, std::string_view text) {
+  return platform::writeStandard(stream, text.data(), text.size());
+}
+
+[[noreturn]] void failOnStandardError(const Decision& failure) {
+  const ReportLine line(failure, LineGlyphs::ForCms);
+  static_cast<void>(writeLine(platform::StandardStream::Error, {line.data(), line.size()}));
+  platform::endProcess(failed);
+}
+
+}  // namespace
+
+void startUp() {
+  if (platform::argumentCount() != 3)
+    reportUsage(" <input file> <correct output> <contestant output>");
+  inputStream.open(platform::argument(1), StreamRole::Input);
+  outputStream.open(platform::argument(3), StreamRole::Output);
+  answerStream.open(platform::argument(2), StreamRole::Answer);
+}
+
+void deliver(const Decision& decision) {
+  if (decision.code == Fail) failOnStandardError(decision);
+  // The outcome is the verdict: when it cannot be written, none is given.
+  if (!writeLine(platform::StandardStream::Output, decision.code == Ok ? "1.0\n" : "0.0\n"))
+    failOnStandardError(
+        failureWith("Невозможно вывести результат проверки на стандартный вывод"_cp866));
+  // CMS shows its own words for a success.
+  if (decision.code == Ok) {
+    static_cast<void>(writeLine(platform::StandardStream::Error, "translate:success\n"));
+  } else {
+    const ReportLine line(decision, LineGlyphs::ForCms);
+    static_cast<void>(writeLine(platform::StandardStream::Error, {line.data(), line.size()}));
+  }
+  inputStream.close();
+  outputStream.close();
+  answerStream.close();
+  platform::endProcess(0);
+}
+
+}  // namespace intcheck

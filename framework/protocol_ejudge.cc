@@ -1,0 +1,54 @@
+// The ejudge protocol (a custom checker with use_corr = 1): <input file>
+// <contestant output> <correct answer>; the report line on standard error;
+// exit status 0 accepted, 5 wrong answer, 4 presentation error, 6 check
+// failed.
+
+#include "framework/protocol.h"
+#include "framework/report_line.h"
+#include "framework/start_up.h"
+#include "platform/process.h"
+#include "platform/standard_streams.h"
+
+namespace intcheck {
+namespace {
+
+constexpr int accepted = 0;
+constexpr int presentationError = 4;
+constexpr int wrongAnswer = 5;
+constexpr int checkFailed = 6;
+
+int statusOf(VerdictCode code) {
+  switch (code) {
+    case Ok: return accepted;
+    case PE: return presentationError;
+    case Fail: return checkFailed;
+    default: return wrongAnswer;  // WA, and every partial code
+  }
+}
+
+}  // namespace
+
+void startUp() {
+  const int count = platform::argumentCount();
+  if (count == 2)
+    finish(Fail, "Не передан файл ответа: задайте use_corr = 1 в настройках задачи"_cp866);
+  if (count != 3) reportUsage(" <input file> <output file> <answer file>");
+  inputStream.open(platform::argument(1), StreamRole::Input);
+  outputStream.open(platform::argument(2), StreamRole::Output);
+  answerStream.open(platform::argument(3), StreamRole::Answer);
+}
+
+void deliver(const Decision& decision) {
+  // The status is the verdict; the log only explains it.
+  const ReportLine line(decision);
+  static_cast<void>(
+      platform::writeStandard(platform::StandardStream::Error, line.data(), line.size()));
+  if (decision.code != Fail) {
+    inputStream.close();
+    outputStream.close();
+    answerStream.close();
+  }
+  platform::endProcess(statusOf(decision.code));
+}
+
+}  // namespace intcheck

@@ -1,0 +1,91 @@
+// The Kattis and DOMjudge protocol (an output validator of the problem
+// package format): <input file> <answer file> <feedback dir> [<rule
+// arguments>...], the contestant's output on standard input; the report line
+// in <feedback dir>/judgemessage.txt; exit status 42 accepted, 43 rejected,
+// 5 when the checker or the jury's files failed.
+
+#include <cstring>
+
+#include "framework/protocol.h"
+#include "framework/report_line.h"
+#include "framework/rule_arguments.h"
+#include "framework/start_up.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/standard_streams.h"
+
+namespace intcheck {
+namespace {
+
+constexpr int accepted = 42;
+constexpr int rejected = 43;
+constexpr int judgeError = 5;
+
+constexpr char messageFile[] = "judgemessage.txt";
+
+// The feedback folder (argument 3), or null before it is known.
+const char* feedbackFolder = nullptr;
+
+// <feedback dir>/judgemessage.txt, whole: the folder's name however long the
+// system allows, joined with a "/" unless it ends in one.
+char messagePath[4096 + sizeof messageFile + 1];
+
+// Builds messagePath; false when there is no folder to join it with.
+bool joinMessagePath() {
+  const std::size_t length = std::strlen(feedbackFolder);
+  if (length == 0 || length + 1 + sizeof messageFile > sizeof messagePath) return false;
+  std::memcpy(messagePath, feedbackFolder, length);
+  std::size_t at = length;
+  if (messagePath[at - 1] != '/') messagePath[at++] = '/';
+  std::memcpy(messagePath + at, messageFile, sizeof messageFile);
+  return true;
+}
+
+// Writes the report line into judgemessage.txt; false when it cannot be.
+bool recordMessage(const ReportLine& line) {
+  if (feedbackFolder == nullptr || !joinMessagePath()) return false;
+  platform::WrittenFile file;
+  file.create(messagePath);
+  file.write(line.data(), line.size());
+  file.close();
+  return !file.failed();
+}
+
+// A verdict that cannot be recorded is not given: the judge's error status,
+// with the report on standard error.
+[[noreturn]] void failUnrecorded(const Decision& failure) {
+  const ReportLine line(failure);
+  static_cast<void>(
+      platform::writeStandard(platform::StandardStream::Error, line.data(), line.size()));
+  platform::endProcess(judgeError);
+}
+
+}  // namespace
+
+void startUp() {
+  const int count = platform::argumentCount();
+  if (count < 3)
+    reportUsage(" <input file> <answer file> <feedback dir> [<arguments>...] < <output>");
+  feedbackFolder = platform::argument(3);
+  setRuleArguments(4, count - 3);
+  inputStream.open(platform::argument(1), StreamRole::Input);
+  outputStream.openStandardInput("stdin", StreamRole::Output);
+  answerStream.open(platform::argument(2), StreamRole::Answer);
+}
+
+void deliver(const Decision& decision) {
+  if (feedbackFolder == nullptr) failUnrecorded(decision);
+  if (!recordMessage(ReportLine(decision))) {
+    Text path = spelledName(feedbackFolder);
+    if (path.empty() || path[path.size() - 1] != '/') path += "/";
+    failUnrecorded(failureWith(
+        "Невозможно создать файл с результатом проверки "_cp866 + path + messageFile));
+  }
+  if (decision.code == Fail) platform::endProcess(judgeError);
+  inputStream.close();
+  outputStream.close();
+  answerStream.close();
+  platform::endProcess(decision.code == Ok ? accepted : rejected);
+}
+
+}  // namespace intcheck
