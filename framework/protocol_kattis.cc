@@ -4,6 +4,7 @@
 // in <feedback dir>/judgemessage.txt; exit status 42 accepted, 43 rejected,
 // 5 when the checker or the jury's files failed.
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/protocol.h"
@@ -34,10 +35,9 @@ char messagePath[4096 + sizeof messageFile + 1];
 bool joinMessagePath() {
   const std::size_t length = std::strlen(feedbackFolder);
   if (length == 0 || length + 1 + sizeof messageFile > sizeof messagePath) return false;
-  std::memcpy(messagePath, feedbackFolder, length);
-  std::size_t at = length;
-  if (messagePath[at - 1] != '/') messagePath[at++] = '/';
-  std::memcpy(messagePath + at, messageFile, sizeof messageFile);
+  char* at = std::copy_n(feedbackFolder, length, messagePath);
+  if (at[-1] != '/') *at++ = '/';
+  std::copy_n(messageFile, sizeof messageFile, at);  // with its terminating NUL
   return true;
 }
 
