@@ -370,6 +370,10 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
     }
     if (setup.closeOutput) {
       ::close(1);
+    } else if (setup.fullOutput) {
+      const int full = ::open("/dev/full", O_WRONLY);
+      ::dup2(full, 1);
+      ::close(full);
     } else {
       ::dup2(outputPipe[1], 1);
     }

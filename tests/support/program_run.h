@@ -32,6 +32,8 @@ struct RunSetup {
   ErrorSink errorSink = ErrorSink::Pipe;
   bool closeInput = false;   // descriptor 0 closed
   bool closeOutput = false;  // descriptor 1 closed
+  // Descriptor 1 on /dev/full, where every write fails (unless closeOutput).
+  bool fullOutput = false;
   // Fed to standard input through a pipe (when closeInput is false).
   std::string standardInput;
   // Run as the unprivileged user nobody (through setpriv when the test runs
