@@ -1,0 +1,251 @@
+# What `cmake --install` puts, and the Debian package made from the same
+# rules (`cpack`, or the package workflow preset):
+#   bin/                           intcheck and its judge programs
+#   lib/                           the framework, one library per protocol,
+#                                  the platform and the process's end
+#   lib/intcheck/objects/          the program's entry (an object file)
+#   lib/cmake/intcheck/            the CMake package: find_package(intcheck)
+#                                  gives the intcheck:: targets and
+#                                  intcheck_add_checker
+#   lib/intcheck/judges/           the ready judge folders of docs/judges.md
+#   include/intcheck/              framework.h, the jury's entry, and the
+#                                  framework/ and platform/ headers it reads
+#   share/man/man1, man3           intcheck(1), intcheck-framework(3)
+#   share/doc/intcheck/            README.md, docs/*.md, copyright, changelog
+#
+# The judge folders hold programs, so they sit under lib/ rather than share/,
+# which holds no machine code on Debian.
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(INTCHECK_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/intcheck")
+set(INTCHECK_JUDGES_DIR "${CMAKE_INSTALL_LIBDIR}/intcheck/judges")
+
+# Every text that names the version says this project's: a release changes
+# them together.
+foreach(page docs/man/intcheck.1 docs/man/intcheck-framework.3)
+  file(STRINGS "${PROJECT_SOURCE_DIR}/${page}" heading REGEX "^\\.TH ")
+  if(NOT heading MATCHES "\"intcheck ${PROJECT_VERSION}\"")
+    message(FATAL_ERROR "${page}: its .TH line does not name intcheck ${PROJECT_VERSION}")
+  endif()
+endforeach()
+file(STRINGS "${PROJECT_SOURCE_DIR}/docs/changelog" latest LIMIT_COUNT 1)
+if(NOT latest MATCHES "^intcheck \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "docs/changelog: its first entry is not version ${PROJECT_VERSION}")
+endif()
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  docs/man/intcheck.1 docs/man/intcheck-framework.3 docs/changelog)
+
+# --- Headers ----------------------------------------------------------------
+
+# The headers a checker's source reaches from framework/framework.h, found by
+# following the "framework/..." and "platform/..." includes: exactly what the
+# package must hold for <intcheck/framework.h> to compile.
+function(intcheck_public_headers out)
+  set(pending framework/framework.h)
+  set(found)
+  while(pending)
+    list(POP_FRONT pending header)
+    if(header IN_LIST found)
+      continue()
+    endif()
+    list(APPEND found ${header})
+    file(STRINGS "${PROJECT_SOURCE_DIR}/${header}" includes
+      REGEX "^#include \"(framework|platform)/[^\"]+\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+      list(APPEND pending ${included})
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+intcheck_public_headers(intcheck_headers)
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${intcheck_headers})
+foreach(header IN LISTS intcheck_headers)
+  get_filename_component(folder "${header}" DIRECTORY)
+  install(FILES "${PROJECT_SOURCE_DIR}/${header}"
+    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/intcheck/${folder}")
+endforeach()
+install(FILES "${PROJECT_SOURCE_DIR}/include/intcheck/framework.h"
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/intcheck")
+
+# A checker includes <intcheck/framework.h> or "framework/framework.h", in
+# this tree and from the package alike; the framework's own headers name each
+# other from the top ("framework/text.h", "platform/code_page.h"). The rule's
+# source needs C++20 (the _cp866 literal is worked out while compiling).
+foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
+  target_include_directories(intcheck_framework_${protocol} PUBLIC
+    "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>"
+    "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>")
+  target_compile_features(intcheck_framework_${protocol} PUBLIC cxx_std_20)
+  set_target_properties(intcheck_framework_${protocol} PROPERTIES
+    EXPORT_NAME framework_${protocol})
+endforeach()
+
+# --- Programs, libraries, CMake package ---------------------------------------
+
+set(intcheck_programs intcheck)
+foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
+  if(NOT protocol STREQUAL "native")
+    list(APPEND intcheck_programs intcheck-${protocol})
+  endif()
+endforeach()
+install(TARGETS ${intcheck_programs} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+
+# The exported names are the intcheck:: names this tree gives the same
+# targets, so that IntcheckAddChecker.cmake links the same way in both.
+set_target_properties(intcheck_platform PROPERTIES EXPORT_NAME platform)
+set_target_properties(intcheck_process_end PROPERTIES EXPORT_NAME process_end)
+set_target_properties(intcheck_entry PROPERTIES EXPORT_NAME entry)
+set_target_properties(intcheck_framework PROPERTIES EXPORT_NAME framework)
+set(intcheck_libraries intcheck_platform intcheck_process_end intcheck_entry
+  intcheck_framework)
+foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
+  list(APPEND intcheck_libraries intcheck_framework_${protocol})
+endforeach()
+install(TARGETS ${intcheck_libraries} EXPORT intcheckTargets
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  OBJECTS DESTINATION "${CMAKE_INSTALL_LIBDIR}/intcheck/objects"
+  INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+                       "${CMAKE_INSTALL_INCLUDEDIR}/intcheck")
+install(EXPORT intcheckTargets NAMESPACE intcheck::
+  DESTINATION "${INTCHECK_CMAKE_DIR}")
+
+# A jury's checkers link as this build's programs did.
+if(INTCHECK_STATIC)
+  set(INTCHECK_STATIC_DEFAULT ON)
+else()
+  set(INTCHECK_STATIC_DEFAULT OFF)
+endif()
+configure_package_config_file(
+  "${PROJECT_SOURCE_DIR}/cmake/intcheckConfig.cmake.in"
+  "${PROJECT_BINARY_DIR}/cmake/intcheckConfig.cmake"
+  INSTALL_DESTINATION "${INTCHECK_CMAKE_DIR}")
+write_basic_package_version_file(
+  "${PROJECT_BINARY_DIR}/cmake/intcheckConfigVersion.cmake"
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  "${PROJECT_BINARY_DIR}/cmake/intcheckConfig.cmake"
+  "${PROJECT_BINARY_DIR}/cmake/intcheckConfigVersion.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/IntcheckAddChecker.cmake"
+  DESTINATION "${INTCHECK_CMAKE_DIR}")
+# The scripts intcheck_add_judge_folders puts beside a judge's program.
+install(FILES "${PROJECT_SOURCE_DIR}/cmake/judges/run.in"
+  DESTINATION "${INTCHECK_CMAKE_DIR}/judges")
+install(PROGRAMS "${PROJECT_SOURCE_DIR}/cmake/judges/build"
+  DESTINATION "${INTCHECK_CMAKE_DIR}/judges")
+
+# --- Judge folders --------------------------------------------------------------
+
+# The folders intcheck_add_judge_folders(intcheck) left in the build, as they
+# are; their programs are copies made after linking, so a stripping install
+# strips them here.
+install(DIRECTORY "${PROJECT_BINARY_DIR}/judges/"
+  DESTINATION "${INTCHECK_JUDGES_DIR}" USE_SOURCE_PERMISSIONS)
+set(intcheck_judge_programs
+  kattis/intcheck/intcheck-kattis cms/checker ejudge/intcheck-ejudge)
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP AND NOT \"${CMAKE_STRIP}\" STREQUAL \"\")
+    foreach(program ${intcheck_judge_programs})
+      execute_process(COMMAND \"${CMAKE_STRIP}\"
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${INTCHECK_JUDGES_DIR}/\${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
+
+# --- Manual pages and documents ----------------------------------------------------
+
+# Manual pages are installed compressed, as man finds them on every system;
+# each judge program has its own name for intcheck(1).
+find_program(INTCHECK_GZIP gzip REQUIRED)
+set(man_out "${PROJECT_BINARY_DIR}/man")
+file(MAKE_DIRECTORY "${man_out}")
+set(man_pages)
+foreach(page intcheck.1 intcheck-framework.3)
+  add_custom_command(OUTPUT "${man_out}/${page}.gz"
+    COMMAND "${INTCHECK_GZIP}" -9 -n -c "${PROJECT_SOURCE_DIR}/docs/man/${page}"
+            > "${man_out}/${page}.gz"
+    DEPENDS "${PROJECT_SOURCE_DIR}/docs/man/${page}"
+    COMMENT "Compressing the manual page ${page}")
+  list(APPEND man_pages "${man_out}/${page}.gz")
+endforeach()
+add_custom_command(OUTPUT "${man_out}/changelog.gz"
+  COMMAND "${INTCHECK_GZIP}" -9 -n -c "${PROJECT_SOURCE_DIR}/docs/changelog"
+          > "${man_out}/changelog.gz"
+  DEPENDS "${PROJECT_SOURCE_DIR}/docs/changelog"
+  COMMENT "Compressing the changelog")
+add_custom_target(intcheck_documents ALL DEPENDS ${man_pages} "${man_out}/changelog.gz")
+
+set(man_links)
+foreach(program IN LISTS intcheck_programs)
+  if(NOT program STREQUAL "intcheck")
+    file(CREATE_LINK intcheck.1.gz "${man_out}/${program}.1.gz" SYMBOLIC)
+    list(APPEND man_links "${man_out}/${program}.1.gz")
+  endif()
+endforeach()
+install(FILES "${man_out}/intcheck.1.gz" ${man_links}
+  DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${man_out}/intcheck-framework.3.gz"
+  DESTINATION "${CMAKE_INSTALL_MANDIR}/man3")
+
+install(FILES
+  "${PROJECT_SOURCE_DIR}/README.md"
+  "${PROJECT_SOURCE_DIR}/docs/copyright"
+  "${man_out}/changelog.gz"
+  DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/"
+  DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+  FILES_MATCHING PATTERN "*.md" PATTERN "man" EXCLUDE)
+
+# --- The Debian package ------------------------------------------------------------
+
+# The programs are static on purpose: a judge starts one per test, and a
+# static program starts without the dynamic loader (docs/performance.md) and
+# needs no shared library inside a judge's sandbox. lintian is told so, for
+# each of them.
+# The package installs under /usr; lintian names files from the root.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(overrides "${PROJECT_BINARY_DIR}/lintian/intcheck")
+set(override_lines "# The checker programs are static by design: see docs/performance.md.\n")
+if(INTCHECK_STATIC)
+  foreach(program IN LISTS intcheck_programs)
+    string(APPEND override_lines
+      "intcheck: statically-linked-binary [usr/${CMAKE_INSTALL_BINDIR}/${program}]\n")
+  endforeach()
+  foreach(program IN LISTS intcheck_judge_programs)
+    string(APPEND override_lines
+      "intcheck: statically-linked-binary [usr/${INTCHECK_JUDGES_DIR}/${program}]\n")
+  endforeach()
+endif()
+file(CONFIGURE OUTPUT "${overrides}" CONTENT "${override_lines}")
+install(FILES "${overrides}" DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME intcheck)
+set(CPACK_PACKAGE_VENDOR "intcheck")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "checker and checking framework for programming-contest judges")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+intcheck compares the contestant's integer with the jury's answer and
+reports accepted, wrong answer, presentation error or a failure of the
+checker. It is built once per judge protocol: intcheck for its own
+command line and result file, intcheck-kattis for Kattis and DOMjudge,
+intcheck-cms for CMS and intcheck-ejudge for ejudge.
+.
+The package also holds the checking framework as static libraries,
+headers and a CMake package, from which a jury builds a checker of its
+own from one source file, again in every protocol.]=])
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER
+  "intcheck maintainers <maintainers@users.noreply.c-seed-4f87a388.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The programs are static and need nothing; building a checker of one's own
+# needs a C++20 compiler and CMake.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake (>= 3.25), g++ (>= 4:12)")
+set(CPACK_STRIP_FILES ON)
+include(CPack)
