@@ -70,15 +70,15 @@ static void complain(const char* what, const char* detail) {
   (void)fputs("\n", stderr);
 }
 
-/* Splits `spec` into `command`; false, with a message, when it holds no
+/* Splits `given` into `command`; false, with a message, when it holds no
    program, too many words, or names a standard input that cannot be opened. */
-static int parseCommand(const char* spec, Command* command) {
-  const size_t length = strlen(spec);
+static int parseCommand(const char* given, Command* command) {
+  const size_t length = strlen(given);
   if (length >= sizeof command->text) {
-    complain("command too long", spec);
+    complain("command too long", given);
     return 0;
   }
-  for (size_t i = 0; i <= length; ++i) command->text[i] = spec[i];
+  for (size_t i = 0; i <= length; ++i) command->text[i] = given[i];
   command->input = -1;
   command->removed = NULL;
   int count = 0;
@@ -98,7 +98,7 @@ static int parseCommand(const char* spec, Command* command) {
       continue;
     }
     if (count == maxWords) {
-      complain("too many words", spec);
+      complain("too many words", given);
       return 0;
     }
     command->words[count++] = word;
