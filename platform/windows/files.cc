@@ -1,0 +1,94 @@
+// Windows files: test files opened read-only by their whole wide name,
+// sharing read, write and delete with others, read with ReadFile; the result
+// file created anew write-only. Names longer than the classic limit go
+// through their \\?\ form.
+
+#include "platform/files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/windows/handle_io.h"
+#include "platform/windows/system_answers.h"
+#include "platform/windows/system_name.h"
+
+namespace intcheck::platform {
+namespace {
+
+HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file.value); }
+HANDLE handleOf(std::intptr_t value) { return reinterpret_cast<HANDLE>(value); }
+
+// Takes an open handle as the file and measures it: a file on a disk by its
+// length, a pipe or a device as an empty file whose data comes as it is read.
+Opening adopt(HANDLE handle, FileHandle& file, std::int64_t& size) {
+  if (::GetFileType(handle) == FILE_TYPE_DISK) {
+    LARGE_INTEGER length;
+    size = ::GetFileSizeEx(handle, &length) ? static_cast<std::int64_t>(length.QuadPart) : -1;
+  } else {
+    size = 0;
+  }
+  file.value = reinterpret_cast<std::intptr_t>(handle);
+  return Opening::Opened;
+}
+
+}  // namespace
+
+Opening openForReading(const char* name, FileHandle& file, std::int64_t& size) {
+  // A judge may still hold the contestant's output open, for writing even.
+  // A directory cannot be opened this way (that needs backup semantics): the
+  // system refuses it as a denied access.
+  const HANDLE handle = ::CreateFileW(
+      windows::systemName(name).c_str(), GENERIC_READ,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+      FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return windows::openingAfter(::GetLastError());
+  return adopt(handle, file, size);
+}
+
+Opening openStandardInput(FileHandle& file, std::int64_t& size) {
+  const HANDLE own = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (own == nullptr || own == INVALID_HANDLE_VALUE) return Opening::Refused;
+  HANDLE copy = nullptr;
+  const HANDLE process = ::GetCurrentProcess();
+  if (!::DuplicateHandle(process, own, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+    return windows::openingAfter(::GetLastError());
+  return adopt(copy, file, size);
+}
+
+std::ptrdiff_t readFile(FileHandle file, unsigned char* buffer, std::size_t capacity) {
+  const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(capacity, 1u << 30));
+  DWORD got = 0;
+  const bool succeeded = ::ReadFile(handleOf(file), buffer, asked, &got, nullptr) != 0;
+  return windows::readOutcome(succeeded, got, succeeded ? 0 : ::GetLastError());
+}
+
+void closeFile(FileHandle file) { ::CloseHandle(handleOf(file)); }
+
+void WrittenFile::create(const char* name) {
+  const HANDLE handle =
+      ::CreateFileW(windows::systemName(name).c_str(), GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  handle_ = reinterpret_cast<std::intptr_t>(handle);  // INVALID_HANDLE_VALUE is -1
+  if (handle == INVALID_HANDLE_VALUE) failed_ = true;
+}
+
+void WrittenFile::write(const char* bytes, std::size_t count) {
+  if (handle_ == -1 || failed_) return;
+  if (windows::writeWhole(handleOf(handle_), bytes, count)) return;
+  failed_ = true;
+  // What did go in is a report cut short (a quota, a full disk): emptied, it
+  // cannot pass for a verdict. Not every file can be truncated.
+  if (::SetFilePointer(handleOf(handle_), 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER)
+    ::SetEndOfFile(handleOf(handle_));
+}
+
+void WrittenFile::close() {
+  if (handle_ == -1) return;
+  if (!::CloseHandle(handleOf(handle_))) failed_ = true;
+  handle_ = -1;
+}
+
+}  // namespace intcheck::platform
