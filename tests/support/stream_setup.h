@@ -10,16 +10,35 @@
 
 namespace intcheck::testing {
 
+// Closes the stream's file before the stream goes: a stream has no
+// destructor of its own, and on Windows a file still open keeps its folder
+// from being removed.
+struct ClosingStream {
+  void operator()(TokenStream* stream) const {
+    stream->close();
+    delete stream;
+  }
+};
+
 // A stream on the heap (each carries its 64 KiB buffer), opened on `name`.
-inline std::unique_ptr<TokenStream> openStream(const std::string& name, StreamRole role) {
-  auto stream = std::make_unique<TokenStream>();
+inline std::unique_ptr<TokenStream, ClosingStream> openStream(const std::string& name,
+                                                              StreamRole role) {
+  std::unique_ptr<TokenStream, ClosingStream> stream(new TokenStream);
   stream->open(name.c_str(), role);
   return stream;
 }
 
 // A regular expression that matches `text` literally, for death tests.
+// GoogleTest on Windows reads a death test's standard error in text mode,
+// which turns each CR LF into LF: there the line ends are matched as LF.
 inline std::string literally(const std::string& text) {
-  return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+  const std::string escaped =
+      std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+#ifdef _WIN32
+  return std::regex_replace(escaped, std::regex("\r\n"), "\n");
+#else
+  return escaped;
+#endif
 }
 
 }  // namespace intcheck::testing

@@ -1,0 +1,59 @@
+# Bash functions for running Windows programs under Wine in a prefix of the
+# caller's own, sourced by tests/windows/wine-run, tests/wine-e2e,
+# bench/run-windows and .ci/windows. Never the default prefix (~/.wine).
+#
+#   wine_session_environment PREFIX   exports the environment of every run
+#   wine_session_start                starts the prefix's server, persistent,
+#                                     and runs the first program (making the
+#                                     prefix on first use)
+#   wine_session_stop                 stops that server and removes its
+#                                     socket folder under /tmp
+
+# WINEPREFIX and the settings every run needs: no debug output; a UTF-8
+# locale, without which arguments and file names reach the program as 7-bit
+# text; no installer prompts for .NET or the HTML engine, and no crash dialog.
+wine_session_environment() {
+  export WINEPREFIX=$1
+  export WINEDEBUG=-all
+  export LANG=C.UTF-8
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+}
+
+# The server with all three standard handles on /dev/null, and then the first
+# program the same way: Wine's background services start with that first
+# program and inherit its standard error, and a pipe there would never close
+# (a test runner reading it would wait for ever). With `wineserver -p` the
+# server stays, so that each later run takes tens of milliseconds instead of
+# the better part of a second. A first use of the prefix makes it (3 to 4 s,
+# about 700 MB). The argument, when given, is the number of seconds the
+# server stays after the last program ends. A server that runs already (its
+# first program has run) is left as it is.
+wine_session_start() {
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  local status=0
+  wineserver "-p${1:-}" </dev/null >/dev/null 2>&1 || status=$?
+  [ "$status" = 2 ] && return 0  # one runs already
+  wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+}
+
+# The folder that holds the server's socket: /tmp/wine-*/server-<device>-<inode>
+# of the prefix, in hexadecimal.
+wine_session_socket_folder() {
+  local device inode
+  read -r device inode < <(stat -c '%d %i' "$WINEPREFIX")
+  printf '%s\n' /tmp/wine-*/"$(printf 'server-%x-%x' "$device" "$inode")"
+}
+
+# Stops this prefix's server (and with it its services), waits for its end,
+# and removes its socket folder, and the folder above it once it is empty.
+wine_session_stop() {
+  [ -d "$WINEPREFIX" ] || return 0
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  wineserver -w </dev/null >/dev/null 2>&1 || true
+  local folder
+  for folder in $(wine_session_socket_folder); do
+    [ -d "$folder" ] || continue
+    rm -rf -- "$folder"
+    rmdir -- "$(dirname "$folder")" 2>/dev/null || true
+  done
+}
