@@ -76,8 +76,9 @@ void startUp() {
 void deliver(const Decision& decision) {
   if (feedbackFolder == nullptr) failUnrecorded(decision);
   if (!recordMessage(ReportLine(decision))) {
+    // Quoted as it was joined; an empty folder name is joined with nothing.
     Text path = spelledName(feedbackFolder);
-    if (path.empty() || path[path.size() - 1] != '/') path += "/";
+    if (!path.empty() && path[path.size() - 1] != '/') path += "/";
     failUnrecorded(failureWith(
         "Невозможно создать файл с результатом проверки "_cp866 + path + messageFile));
   }

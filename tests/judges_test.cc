@@ -401,9 +401,9 @@ TEST(KattisFeedback, EmptyFolderName) {
       runKattis({dir.write("input.txt", ""), dir.write("answer.txt", "5"), ""}, "5");
   EXPECT_EQ(run.exitStatus, kattisJudgeError);
   EXPECT_EQ(run.standardOutput, "");
-  EXPECT_EQ(run.standardError.rfind(failure + " Невозможно создать файл с результатом проверки ", 0),
-            0u)
-      << run.standardError;
+  // The message quotes the file as it was joined: with nothing before it.
+  EXPECT_EQ(run.standardError,
+            failure + " Невозможно создать файл с результатом проверки judgemessage.txt\n");
   EXPECT_EQ(std::filesystem::exists("/judgemessage.txt"), rootHadOne);
 }
 
