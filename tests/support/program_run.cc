@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <elf.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,8 @@
 #include <pty.h>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -20,6 +24,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "platform/code_page.h"
 
 extern char** environ;
 
@@ -40,15 +46,31 @@ char processState(pid_t pid) {
   return text[close + 2];
 }
 
-// The signals a run may be due, by the clock since its start.
+// True for the states in which a program waits for nothing more of its own:
+// asleep in the kernel, ended, or gone so that /proc no longer shows it.
+bool idleOrEnded(char state) { return state == 'S' || state == 'Z' || state == 0; }
+
+// What a run may be due, by the clock since its start: the signals, the
+// reading of a Busy sink, the restart of a paused terminal.
 class Timers {
  public:
-  Timers(pid_t child, const RunSetup& setup)
+  // `pausedTerminal` is the harness's descriptor of a terminal whose output
+  // is stopped, or -1; it is restarted and closed once the interrupt is sent
+  // (or is needed no more).
+  Timers(pid_t child, const RunSetup& setup, int pausedTerminal)
       : child_(child),
         start_(Clock::now()),
         interruptAfterMs_(setup.interruptAfterMs),
         hangGuardMs_(setup.hangGuardMs),
-        interrupted_(setup.interruptAfterMs < 0) {}
+        busyErrorMs_(setup.busyErrorMs),
+        pausedTerminal_(pausedTerminal),
+        interrupted_(setup.interruptAfterMs < 0),
+        errorReleased_(setup.errorSink != ErrorSink::Busy) {
+    if (interrupted_) resumeTerminal();
+  }
+  ~Timers() { resumeTerminal(); }
+  Timers(const Timers&) = delete;
+  Timers& operator=(const Timers&) = delete;
 
   // Sends whatever is due now and returns the milliseconds until the next
   // look is needed, or -1 when nothing is pending.
@@ -66,6 +88,9 @@ class Timers {
       if (now >= due) {
         ::kill(child_, SIGKILL);
         killed_ = true;
+        // Nothing is held back from a killed program's streams.
+        errorReleased_ = true;
+        resumeTerminal();
       } else {
         waitFor(due);
       }
@@ -79,10 +104,22 @@ class Timers {
         if (state == 'S') ::kill(child_, SIGINT);
         // A program that has already ended needs no interrupt; one that is
         // still busy (starting up, say) is looked at again shortly.
-        if (state == 'S' || state == 'Z' || state == 0)
+        if (idleOrEnded(state)) {
           interrupted_ = true;
-        else
+          resumeTerminal();
+        } else {
           waitFor(now + std::chrono::milliseconds(2));
+        }
+      }
+    }
+    if (!errorReleased_) {
+      const Clock::time_point due = start_ + std::chrono::milliseconds(busyErrorMs_);
+      if (now < due) {
+        waitFor(due);
+      } else if (idleOrEnded(processState(child_))) {
+        errorReleased_ = true;
+      } else {
+        waitFor(now + std::chrono::milliseconds(2));
       }
     }
     return wait;
@@ -90,28 +127,42 @@ class Timers {
 
   // True when the hang guard had to kill the program.
   bool killed() const { return killed_; }
+  // True once standard error may be read (at once for every sink but Busy).
+  bool errorReleased() const { return errorReleased_; }
 
  private:
+  void resumeTerminal() {
+    if (pausedTerminal_ < 0) return;
+    ::tcflow(pausedTerminal_, TCOON);
+    ::close(pausedTerminal_);
+    pausedTerminal_ = -1;
+  }
+
   pid_t child_;
   Clock::time_point start_;
   int interruptAfterMs_;
   int hangGuardMs_;
+  int busyErrorMs_;
+  int pausedTerminal_;
   bool interrupted_;
+  bool errorReleased_;
   bool killed_ = false;
 };
 
 // Pulls everything from the descriptors until both are at their end,
-// sending the signals that fall due meanwhile. A pseudo-terminal master
-// reports EIO once its slave side is gone, which counts as its end.
+// sending the signals that fall due meanwhile; standard error only once the
+// timers release it. A pseudo-terminal master reports EIO once its slave
+// side is gone, which counts as its end.
 void drain(int errorFd, int outputFd, Timers& timers, std::string& error,
            std::string& output) {
   int open = (errorFd >= 0) + (outputFd >= 0);
   while (open > 0) {
+    const int wait = timers.step();
     pollfd fds[2];
     nfds_t count = 0;
-    if (errorFd >= 0) fds[count++] = {errorFd, POLLIN, 0};
+    if (errorFd >= 0 && timers.errorReleased()) fds[count++] = {errorFd, POLLIN, 0};
     if (outputFd >= 0) fds[count++] = {outputFd, POLLIN, 0};
-    const int ready = ::poll(fds, count, timers.step());
+    const int ready = ::poll(fds, count, wait);
     if (ready < 0 && errno != EINTR) {
       ADD_FAILURE() << "poll: " << std::strerror(errno);
       return;
@@ -284,10 +335,87 @@ std::string copyForNobody(const std::string& program) {
   return copy;
 }
 
+// The byte that fills a Busy sink before the program starts.
+constexpr char busyFiller = '~';
+
+// Writes the filler into the non-blocking `fd` until not one more byte fits,
+// and returns how many went in: whole pages first, then single bytes, so
+// that no write of the program can slip into a partly filled page.
+std::size_t fillToTheBrim(int fd) {
+  std::size_t filled = 0;
+  const std::string page(4096, busyFiller);
+  for (const std::size_t piece : {page.size(), std::size_t{1}}) {
+    for (;;) {
+      const ssize_t put = ::write(fd, page.data(), piece);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) break;
+      filled += static_cast<std::size_t>(put);
+    }
+  }
+  return filled;
+}
+
+// In the child: closes every descriptor from 3 up but `keep` (-1 for none).
+// Only calls that are safe between fork and exec.
+void closeDescriptorsAbove2(int keep) {
+  const auto closeFrom = [](unsigned first, unsigned last) {
+    if (first > last || ::close_range(first, last, 0) == 0) return;
+    // A kernel without close_range: one by one, up to the table's size.
+    const long size = ::sysconf(_SC_OPEN_MAX);
+    const unsigned long end = size > 0 ? static_cast<unsigned long>(size) : 1024;
+    for (unsigned long fd = first; fd <= last && fd < end; ++fd) ::close(static_cast<int>(fd));
+  };
+  if (keep < 3) {
+    closeFrom(3, ~0U);
+  } else {
+    closeFrom(3, static_cast<unsigned>(keep) - 1);
+    closeFrom(static_cast<unsigned>(keep) + 1, ~0U);
+  }
+}
+
+// In the child, just before exec: the signal mask and the limits of the
+// setup. False when a limit cannot be set.
+bool applyMaskAndLimits(const RunSetup& setup) {
+  if (setup.blockedSignals != BlockedSignals::Unchanged) {
+    sigset_t mask;
+    if (setup.blockedSignals == BlockedSignals::All) {
+      sigfillset(&mask);
+    } else {
+      ::sigprocmask(SIG_SETMASK, nullptr, &mask);
+      sigaddset(&mask, SIGINT);
+    }
+    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+  }
+  for (const ResourceLimit& limit : setup.limits) {
+    const rlimit value{static_cast<rlim_t>(limit.value), static_cast<rlim_t>(limit.value)};
+    if (::setrlimit(limit.resource, &value) != 0) return false;
+  }
+  return true;
+}
+
+// The program headers of an ELF file of one class hold PT_INTERP.
+template <typename Header, typename ProgramHeader>
+bool namesInterpreter(std::ifstream& file) {
+  Header header;
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(&header), sizeof header)) return false;
+  for (unsigned i = 0; i < header.e_phnum; ++i) {
+    ProgramHeader entry;
+    file.seekg(static_cast<std::streamoff>(header.e_phoff + i * header.e_phentsize));
+    if (!file.read(reinterpret_cast<char*>(&entry), sizeof entry)) return false;
+    if (entry.p_type == PT_INTERP) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 RunResult runProgram(const std::string& program, const RunSetup& setup) {
   RunResult result;
+  if (setup.pauseTerminal && setup.interruptAfterMs < 0) {
+    ADD_FAILURE() << "a paused terminal is restarted by the interrupt: set interruptAfterMs";
+    return result;
+  }
 
   const bool viaSetpriv = setup.asNobody && ::geteuid() == 0;
   std::vector<std::string> wrapper =
@@ -323,19 +451,41 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
     environmentPointers.push_back(const_cast<char*>(text.c_str()));
   environmentPointers.push_back(nullptr);
 
+  // Standard input: [0] the program's end, [1] the harness's.
   int inputPipe[2] = {-1, -1};
   int outputPipe[2] = {-1, -1};
   int errorPipe[2] = {-1, -1};
   int terminalMaster = -1;
   int terminalSlave = -1;
-  if (!setup.closeInput && ::pipe(inputPipe) != 0) ADD_FAILURE() << "pipe";
+  int errorFile = -1;
+  std::size_t busyFill = 0;
+  if (!setup.closeInput) {
+    const bool made = setup.input == InputSource::Socket
+                          ? ::socketpair(AF_UNIX, SOCK_STREAM, 0, inputPipe) == 0
+                          : ::pipe(inputPipe) == 0;
+    if (!made) ADD_FAILURE() << "standard input: " << std::strerror(errno);
+  }
   if (::pipe(outputPipe) != 0) ADD_FAILURE() << "pipe";
-  if (setup.errorSink == ErrorSink::Pipe || setup.errorSink == ErrorSink::Unread) {
+  if (setup.errorSink == ErrorSink::Pipe || setup.errorSink == ErrorSink::Unread ||
+      setup.errorSink == ErrorSink::Busy) {
     if (::pipe(errorPipe) != 0) ADD_FAILURE() << "pipe";
     if (setup.errorSink == ErrorSink::Unread) {
       ::close(errorPipe[0]);
       errorPipe[0] = -1;
     }
+  }
+  if (setup.errorSink == ErrorSink::Busy) {
+    // The flag belongs to the pipe's open writing end, which the program
+    // shares as its descriptor 2.
+    if (::fcntl(errorPipe[1], F_SETFL, ::fcntl(errorPipe[1], F_GETFL) | O_NONBLOCK) != 0)
+      ADD_FAILURE() << "O_NONBLOCK: " << std::strerror(errno);
+    busyFill = fillToTheBrim(errorPipe[1]);
+    if (busyFill == 0) ADD_FAILURE() << "the busy pipe took no filler";
+  }
+  if (setup.errorSink == ErrorSink::File) {
+    errorFile = ::open(setup.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errorFile < 0)
+      ADD_FAILURE() << "cannot create " << setup.errorFile << ": " << std::strerror(errno);
   }
   if (setup.errorSink == ErrorSink::Terminal) {
     if (::openpty(&terminalMaster, &terminalSlave, nullptr, nullptr, nullptr) != 0)
@@ -345,9 +495,12 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
     ::cfmakeraw(&mode);  // the bytes arrive exactly as written
     ::tcsetattr(terminalSlave, TCSANOW, &mode);
   }
+  const bool pauseTerminal = setup.pauseTerminal && terminalSlave >= 0;
+  if (pauseTerminal && ::tcflow(terminalSlave, TCOOFF) != 0)
+    ADD_FAILURE() << "tcflow: " << std::strerror(errno);
 
   for (int fd : {inputPipe[0], inputPipe[1], outputPipe[0], outputPipe[1], errorPipe[0],
-                 errorPipe[1], terminalMaster, terminalSlave}) {
+                 errorPipe[1], terminalMaster, terminalSlave, errorFile}) {
     if (wrapperLog.wanted() && fd == wrapperLogDescriptor) {
       ADD_FAILURE() << "descriptor " << fd << " is needed for the run wrapper's log";
       return result;
@@ -380,7 +533,11 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
     switch (setup.errorSink) {
       case ErrorSink::Pipe:
       case ErrorSink::Unread:
+      case ErrorSink::Busy:
         ::dup2(errorPipe[1], 2);
+        break;
+      case ErrorSink::File:
+        ::dup2(errorFile, 2);
         break;
       case ErrorSink::Terminal:
         ::setsid();
@@ -397,11 +554,11 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
         break;
       }
     }
-    for (int fd : {inputPipe[0], inputPipe[1], outputPipe[0], outputPipe[1],
-                   errorPipe[0], errorPipe[1], terminalMaster, terminalSlave})
-      if (fd > 2 && fd != wrapperLogDescriptor) ::close(fd);
+    // The harness's own descriptors and any the test process holds open.
+    closeDescriptorsAbove2(wrapperLog.wanted() ? wrapperLogDescriptor : -1);
     (void)::signal(SIGINT, SIG_DFL);
     (void)::signal(SIGPIPE, SIG_DFL);
+    if (!applyMaskAndLimits(setup)) ::_exit(127);
     ::execve(executable.c_str(), argvPointers.data(), environmentPointers.data());
     ::_exit(127);
   }
@@ -425,17 +582,32 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
   }
   ::close(outputPipe[1]);
   if (errorPipe[1] >= 0) ::close(errorPipe[1]);
-  if (terminalSlave >= 0) ::close(terminalSlave);
+  if (errorFile >= 0) ::close(errorFile);
+  // A paused terminal's slave stays open here until the timers restart it.
+  if (terminalSlave >= 0 && !pauseTerminal) ::close(terminalSlave);
 
-  Timers timers(child, setup);
-  const int errorFd = setup.errorSink == ErrorSink::Terminal ? terminalMaster : errorPipe[0];
-  drain(errorFd, outputPipe[0], timers, result.standardError, result.standardOutput);
-  const int status = waitForEnd(child, timers);
+  int status = 0;
+  bool killed = false;
+  {
+    Timers timers(child, setup, pauseTerminal ? terminalSlave : -1);
+    const int errorFd = setup.errorSink == ErrorSink::Terminal ? terminalMaster : errorPipe[0];
+    drain(errorFd, outputPipe[0], timers, result.standardError, result.standardOutput);
+    status = waitForEnd(child, timers);
+    killed = timers.killed();
+  }
   if (feeder.joinable()) feeder.join();
+
+  if (setup.errorSink == ErrorSink::Busy) {
+    const std::string filler(busyFill, busyFiller);
+    if (result.standardError.compare(0, busyFill, filler) != 0)
+      ADD_FAILURE() << "the busy pipe did not give its " << busyFill << " bytes of filler back";
+    result.standardError.erase(0, busyFill);
+  }
+  if (setup.errorSink == ErrorSink::File) result.standardError = readFile(setup.errorFile);
 
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  if (timers.killed())
+  if (killed)
     ADD_FAILURE() << program << " was still running after " << setup.hangGuardMs
                   << " ms, and was killed";
   if (result.exitStatus == 127 && result.standardError.empty())
@@ -466,6 +638,20 @@ std::string builtProgram(const std::string& name) {
 bool canRunAsNobody() {
   if (::geteuid() != 0) return true;
   return ::access("/usr/bin/setpriv", X_OK) == 0;
+}
+
+bool runWrapperSet() { return !runWrapper().empty(); }
+
+bool hasProgramInterpreter(const std::string& program) {
+  std::ifstream file(program, std::ios::binary);
+  unsigned char ident[EI_NIDENT] = {};
+  if (!file.read(reinterpret_cast<char*>(ident), sizeof ident)) return false;
+  if (ident[EI_MAG0] != ELFMAG0 || ident[EI_MAG1] != ELFMAG1 || ident[EI_MAG2] != ELFMAG2 ||
+      ident[EI_MAG3] != ELFMAG3)
+    return false;
+  if (ident[EI_CLASS] == ELFCLASS64) return namesInterpreter<Elf64_Ehdr, Elf64_Phdr>(file);
+  if (ident[EI_CLASS] == ELFCLASS32) return namesInterpreter<Elf32_Ehdr, Elf32_Phdr>(file);
+  return false;
 }
 
 TempDir::TempDir() {
@@ -520,6 +706,17 @@ std::string toCp866(const std::string& utf8) {
   std::string out;
   for (std::size_t at = 0; at < utf8.size();)
     out += textDetail::toCp866(textDetail::decodeUtf8(utf8.c_str(), at));
+  return out;
+}
+
+std::string shownOnConsole(const std::string& cp866) {
+  std::string out;
+  for (const char c : cp866) {
+    char glyph[3];
+    const unsigned length =
+        platform::encodeUtf8(platform::consoleGlyph(static_cast<unsigned char>(c)), glyph);
+    out.append(glyph, length);
+  }
   return out;
 }
 

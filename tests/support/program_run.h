@@ -18,6 +18,37 @@ enum class ErrorSink {
   Closed,      // descriptor 2 closed before the program starts
   Full,        // /dev/full: every write fails
   Unread,      // a pipe whose reading end is already closed
+  // A non-blocking pipe, filled to the last byte before the program starts:
+  // every write the program tries finds it full (EAGAIN). The harness starts
+  // reading it only once busyErrorMs have passed and the program is asleep
+  // (waiting for room) or has ended; the filler is checked and dropped, so
+  // standardError holds what the program wrote after it.
+  Busy,
+  // The file errorFile, created empty (or emptied) before the program starts
+  // and read back into standardError after its end.
+  File,
+};
+
+// Where the program's standard input comes from when closeInput is false.
+enum class InputSource {
+  Pipe,    // a pipe made by the harness, fed with standardInput, then closed
+  Socket,  // one end of a Unix stream socket pair; the harness feeds
+           // standardInput into the other end, then closes it
+};
+
+// The signal mask the program starts with, as a parent can leave it.
+enum class BlockedSignals {
+  Unchanged,  // the test process's own
+  Interrupt,  // SIGINT blocked, the rest as the test process has them
+  All,        // every signal that can be blocked
+};
+
+// A resource limit set in the child just before exec, soft and hard alike.
+// It binds whatever runs there: the program, or the run wrapper and setpriv
+// that start it.
+struct ResourceLimit {
+  int resource;              // RLIMIT_FSIZE, RLIMIT_NOFILE, RLIMIT_AS, ...
+  unsigned long long value;  // bytes, descriptors or processes, as the resource counts
 };
 
 struct RunSetup {
@@ -34,8 +65,20 @@ struct RunSetup {
   bool closeOutput = false;  // descriptor 1 closed
   // Descriptor 1 on /dev/full, where every write fails (unless closeOutput).
   bool fullOutput = false;
-  // Fed to standard input through a pipe (when closeInput is false).
+  // Fed to standard input (when closeInput is false) through `input`.
   std::string standardInput;
+  InputSource input = InputSource::Pipe;
+  // For ErrorSink::File: the file that takes standard error.
+  std::string errorFile;
+  // For ErrorSink::Busy: the least time before the harness reads anything.
+  int busyErrorMs = 100;
+  // For ErrorSink::Terminal: the terminal's output is stopped (as by Ctrl-S)
+  // from the start, so that the program's first write to it waits, until
+  // the interrupt has been sent (interruptAfterMs must then be set).
+  bool pauseTerminal = false;
+  // Applied in the child just before exec, in this order.
+  std::vector<ResourceLimit> limits;
+  BlockedSignals blockedSignals = BlockedSignals::Unchanged;
   // Run as the unprivileged user nobody (through setpriv when the test runs
   // as root), so that file modes count.
   bool asNobody = false;
@@ -53,12 +96,15 @@ struct RunSetup {
 struct RunResult {
   int exitStatus = -1;  // the status when the program exited, else -1
   int signal = 0;       // the signal that ended it, else 0
-  std::string standardError;  // what a Pipe or Terminal sink received
+  // What a Pipe, Terminal, Busy (after its filler) or File sink received.
+  std::string standardError;
   std::string standardOutput;
 };
 
 // Runs `program` to its end. Fails the calling test (and returns an empty
-// result) when the program cannot be started.
+// result) when the program cannot be started. The program gets descriptors 0
+// to 2 as the setup says and no other (a wrapper's log apart), so that a test
+// can count the descriptors it opens.
 //
 // When the environment variable INTCHECK_RUN_WRAPPER is set, its words (split
 // on spaces) are put before the program, after setpriv for a run as nobody:
@@ -79,6 +125,15 @@ std::string builtProgram(const std::string& name);
 
 // True when setpriv can run programs as nobody here.
 bool canRunAsNobody();
+
+// True when INTCHECK_RUN_WRAPPER puts a wrapper before the programs that the
+// harness runs, so that limits and masks bind the wrapper too.
+bool runWrapperSet();
+
+// True when the ELF file `program` names a program interpreter (the dynamic
+// loader, which opens and maps the shared libraries before main); false for a
+// static program and for any file that cannot be read as ELF.
+bool hasProgramInterpreter(const std::string& program);
 
 // A fresh directory, removed with all it holds when the object goes.
 // Readable and searchable by everyone, so that runs as nobody can use it.
@@ -112,6 +167,11 @@ std::string bytes(TextLiteral text);
 // A UTF-8 text of ASCII and code page 866 letters as code page 866 bytes, as
 // a result file holds it. Any other character fails the calling test.
 std::string toCp866(const std::string& utf8);
+
+// How the console shows code page 866 bytes: each as its glyph in UTF-8, the
+// control codes by the console's table (only BEL, BS, LF and CR as
+// themselves, NUL as a blank).
+std::string shownOnConsole(const std::string& cp866);
 
 // The SGR sequences a terminal gets for the palette indices that reports use.
 namespace colour {
