@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
+#include "tests/support/checker_texts.h"
 #include "tests/support/program_run.h"
 
 namespace intcheck {
@@ -25,12 +26,8 @@ using testing::RunResult;
 using testing::RunSetup;
 using testing::TempDir;
 
+using namespace testing::checkerText;
 using namespace testing::colour;
-
-const std::string wa = "WA Неверный ответ";
-const std::string pe = "PE Неверный формат вывода";
-const std::string pc = " Частично верный ответ";
-const std::string failure = "ОШИБКА";
 
 // Runs verdict_probe with `script` as its input file, `output` as the
 // contestant's output and an empty answer.
@@ -60,22 +57,18 @@ TEST(Console, VerdictColoursOnTerminal) {
       {"F0 fine", " \r\n", 0, green + "ok" + normal + " fine \r\n"},
       {"F0 ", "", 0, green + "ok" + normal + "  \r\n"},
       {"F0 fine", "42", 2,
-       cyan + pe + normal + " Лишняя информация в выходном файле \r\n"},
+       cyan + pe + normal + " " + extraData + " \r\n"},
       {"F1 wrong", "", 1, red + wa + normal + " wrong \r\n"},
       {"F2 format", "", 2, red + pe + normal + " format \r\n"},
-      {"F6 half", "", 6, yellow + "PC" + pc + normal + " half \r\n"},
-      {"F7 part", "", 7, yellow + "PC1" + pc + normal + " part \r\n"},
-      {"F127 most", "", 127, yellow + "PC121" + pc + normal + " most \r\n"},
-      {"F-1 less", "", 255, yellow + "PC-7" + pc + normal + " less \r\n"},
-      {"F-128 least", "", 128, yellow + "PC-134" + pc + normal + " least \r\n"},
+      {"F6 half", "", 6, yellow + "PC" + partial + normal + " half \r\n"},
+      {"F7 part", "", 7, yellow + "PC1" + partial + normal + " part \r\n"},
+      {"F127 most", "", 127, yellow + "PC121" + partial + normal + " most \r\n"},
+      {"F-1 less", "", 255, yellow + "PC-7" + partial + normal + " less \r\n"},
+      {"F-128 least", "", 128, yellow + "PC-134" + partial + normal + " least \r\n"},
       {"F5 broken", "", 5, red + failure + "\a" + normal + " broken \r\n"},
-      {"F3 dropped", "", 5,
-       red + failure + "\a" + normal + " Неверный код результата проверки \r\n"},
-      {"F4 dropped", "", 5,
-       red + failure + "\a" + normal + " Неверный код результата проверки \r\n"},
-      {"R", "", 5,
-       red + failure + "\a" + normal +
-           " Проверяющая программа не вынесла вердикта \r\n"},
+      {"F3 dropped", "", 5, red + failure + "\a" + normal + " " + badCode + " \r\n"},
+      {"F4 dropped", "", 5, red + failure + "\a" + normal + " " + badCode + " \r\n"},
+      {"R", "", 5, red + failure + "\a" + normal + " " + silentRule + " \r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -100,9 +93,7 @@ TEST(Console, ResultFileOnTerminal) {
       {"F5 broken", dir.file("result"), 5,
        red + failure + "\a" + normal + " broken \r\n"},
       {"F1 wrong", unwritable, 5,
-       red + failure + "\a" + normal +
-           " Невозможно создать файл с результатом проверки " + unwritable +
-           " \r\n"},
+       red + failure + "\a" + normal + " " + cannotCreate + unwritable + " \r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script + " " + c.result);
@@ -123,10 +114,7 @@ TEST(Console, UsageOnTerminal) {
   setup.programName = "intcheck";
   setup.errorSink = ErrorSink::Terminal;
   expectReport(testing::runProgram(builtProgram("intcheck"), setup), 5,
-               red + failure + "\a" + normal +
-                   " Тестирующая программа должна вызываться со следующими "
-                   "параметрами:\r\nintcheck <input file> <output file> "
-                   "<answer file> [<result file>] \r\n");
+               red + failure + "\a" + normal + " " + usage("intcheck") + " \r\n");
 }
 
 // Colours need a terminal whose user has not opted out: NO_COLOR set to
@@ -169,13 +157,13 @@ TEST(Console, PipeGetsPlainText) {
     expectReport(runProbe("F0 fine", "", ErrorSink::Pipe, environment), 0,
                  "ok fine \r\n");
     expectReport(runProbe("F0 fine", "x", ErrorSink::Pipe, environment), 2,
-                 pe + " Лишняя информация в выходном файле \r\n");
+                 consoleReport(pe, extraData));
     expectReport(runProbe("F-1 less", "", ErrorSink::Pipe, environment), 255,
-                 "PC-7" + pc + " less \r\n");
+                 "PC-7" + partial + " less \r\n");
     expectReport(runProbe("F5 broken", "", ErrorSink::Pipe, environment), 5,
                  failure + " broken \r\n");
     expectReport(runProbe("F4 x", "", ErrorSink::Pipe, environment), 5,
-                 failure + " Неверный код результата проверки \r\n");
+                 consoleReport(failure, badCode));
   }
 }
 
@@ -234,8 +222,7 @@ TEST(Console, FileNameBytesShownAsGlyphs) {
                     dir.write("ans", "")};
   setup.errorSink = ErrorSink::Terminal;
   expectReport(testing::runProgram(builtProgram("verdict_probe"), setup), 2,
-               red + pe + normal + " Отсутствует файл " + dir.path() +
-                   "/a→←[2J⌂b \r\n");
+               red + pe + normal + " " + missingFile + dir.path() + "/a→←[2J⌂b \r\n");
 }
 
 // A contestant-like comment full of escape sequences (a colour, a window

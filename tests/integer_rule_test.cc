@@ -34,11 +34,6 @@ RunResult run(const std::vector<std::string>& arguments, ErrorSink sink = ErrorS
   return intcheck::testing::runProgram(kIntcheck, setup);
 }
 
-std::string resultFile(int code, const std::string& verdict, const std::string& comment) {
-  return ".Result Number = " + std::to_string(code) + "\r\n.Result Description = " +
-         toCp866(verdict) + "\r\n.Check Comments = " + comment + "\r\n";
-}
-
 struct Outcome {
   std::string answer;  // the bytes of the answer file
   std::string output;  // the bytes of the output file
@@ -59,7 +54,7 @@ void expectOutcome(const Outcome& row) {
   const std::vector<std::string> three = {files.input, files.output, files.answer};
   const std::vector<std::string> four = {files.input, files.output, files.answer, files.result};
   if (row.code == 5) {
-    const std::string report = consoleReport(failure, row.comment + " (" + files.answer + ")");
+    const std::string report = fileFailure(row.comment, files.answer);
     expectReport(run(three), 5, report);
     expectReport(run(four), 5, report);
     EXPECT_FALSE(std::filesystem::exists(files.result));
@@ -68,7 +63,8 @@ void expectOutcome(const Outcome& row) {
   expectReport(run(three), row.code, consoleReport(row.verdict, row.comment));
   expectReport(run(four), 0, "");
   const std::string comment = row.resultComment.empty() ? toCp866(row.comment) : row.resultComment;
-  EXPECT_EQ(readFile(files.result), resultFile(row.code, row.verdict, comment));
+  EXPECT_EQ(readFile(files.result),
+            resultFileBytes(std::to_string(row.code), toCp866(row.verdict), comment));
 }
 
 TEST(IntegerRule, EqualValuesAreAccepted) {
@@ -159,11 +155,10 @@ TEST(IntegerRule, MissingFiles) {
   const std::string missing = files.dir.file("missing.txt");
   // A missing output is met at start-up, before the answer is read.
   expectReport(run({files.input, missing, files.answer}), 2,
-               consoleReport(pe, "Отсутствует файл " + missing));
+               consoleReport(pe, missingFile + missing));
   // A missing answer reads as empty.
-  expectReport(run({files.input, files.output, missing}), 5,
-               consoleReport(failure, endOfData + " (" + missing + ")"));
-  // The input is never read.
+  expectReport(run({files.input, files.output, missing}), 5, fileFailure(endOfData, missing));
+  // A missing input is not needed.
   const Files accepted("5", "5");
   expectReport(run({missing, accepted.output, accepted.answer}), 0, consoleReport(ok, ""));
 }
@@ -187,7 +182,7 @@ TEST(IntegerRule, NotAnIntegerMessageIsCutAt255) {
     else expected = opening + token.substr(0, 247);
     const Files files("5", token);
     expectReport(run({files.input, files.output, files.answer, files.result}), 0, "");
-    EXPECT_EQ(readFile(files.result), resultFile(2, pe, expected));
+    EXPECT_EQ(readFile(files.result), resultFileBytes("2", toCp866(pe), expected));
   }
   // For the answer the file's name is added within the same limit, so after
   // a long token it is lost entirely.

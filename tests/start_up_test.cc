@@ -9,33 +9,25 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/text.h"
+#include "tests/support/checker_texts.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
-using intcheck::operator""_cp866;
-using intcheck::testing::bytes;
+using namespace intcheck::testing::checkerText;
 using intcheck::testing::expectReport;
-using intcheck::testing::firstChars;
 using intcheck::testing::builtProgram;
 using intcheck::testing::readFile;
 using intcheck::testing::RunResult;
 using intcheck::testing::RunSetup;
 using intcheck::testing::TempDir;
-
-
-// The comment line after the verdict text: " ", the comment, " ", CR LF, the
-// comment and then the line each cut to 255 characters.
-std::string commentLine(const std::string& comment) {
-  return firstChars(" " + firstChars(comment, 255) + " \r\n", 255);
-}
+using intcheck::testing::toCp866;
 
 const std::string kIntcheck = builtProgram("intcheck");
 const std::string kProbe = builtProgram("verdict_probe");
 
 // intcheck's report on an accepted answer: its rule ran.
-const std::string kAccepted = "ok  \r\n";
+const std::string kAccepted = consoleReport(ok, "");
 
 RunResult run(const std::string& program, const std::vector<std::string>& arguments,
               const std::optional<std::string>& programName = std::nullopt) {
@@ -52,13 +44,7 @@ bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
 // The usage report when the program's name, stripped through its last
 // backslash, is `shown`.
-std::string usageReport(const std::string& shown) {
-  const std::string line =
-      firstChars(shown + " <input file> <output file> <answer file> [<result file>]", 255);
-  return "ОШИБКА" +
-         commentLine("Тестирующая программа должна вызываться со следующими параметрами:\r\n" +
-                     line);
-}
+std::string usageReport(const std::string& shown) { return consoleReport(failure, usage(shown)); }
 
 // Test files of one run: a probe script as the input, an output, an answer.
 struct Files {
@@ -125,29 +111,25 @@ TEST(StartUp, UsageWithLongProgramNameIsCut) {
   // The header has 66 characters; with CR LF and the leading space of the
   // line, 255 - 1 - 66 - 2 = 186 characters of the program's name are left
   // and the whole " <input file> ..." part is gone.
-  const std::string header = "Тестирующая программа должна вызываться со следующими параметрами:";
   expectReport(run(kIntcheck, {}, std::string(300, 'a')), 5,
-               "ОШИБКА " + header + "\r\n" + std::string(186, 'a'));
+               failure + " " + usageHeader + "\r\n" + std::string(186, 'a'));
 }
 
 TEST(StartUp, ThreeOrFourArguments) {
   const Files files("F1 x", "5", "5");
   // Three: the report goes to the console.
   expectReport(run(kProbe, {files.input, files.output, files.answer}), 1,
-               "WA Неверный ответ x \r\n");
+               consoleReport(wa, "x"));
   EXPECT_FALSE(exists(files.result));
   // Four: the fourth names the result file.
   expectReport(run(kProbe, {files.input, files.output, files.answer, files.result}), 0, "");
-  EXPECT_EQ(readFile(files.result), ".Result Number = 1\r\n.Result Description = " +
-                                        bytes("WA Неверный ответ"_cp866) +
-                                        "\r\n.Check Comments = x\r\n");
+  EXPECT_EQ(readFile(files.result), resultFile(1, wa, "x"));
   // The same for intcheck.
   std::filesystem::remove(files.result);
   expectReport(run(kIntcheck, {files.input, files.output, files.answer}), 0, kAccepted);
   EXPECT_FALSE(exists(files.result));
   expectReport(run(kIntcheck, {files.input, files.output, files.answer, files.result}), 0, "");
-  EXPECT_EQ(readFile(files.result),
-            ".Result Number = 0\r\n.Result Description = ok\r\n.Check Comments = \r\n");
+  EXPECT_EQ(readFile(files.result), resultFile(0, ok, ""));
 }
 
 TEST(StartUp, NamesAreTakenAsGiven) {
@@ -163,8 +145,7 @@ TEST(StartUp, NamesAreTakenAsGiven) {
     const std::string answer = dir.write(stem + " ans", "");
     const std::string result = dir.file(stem + " result");
     expectReport(run(kProbe, {input, output, answer, result}), 0, "");
-    EXPECT_EQ(readFile(result),
-              ".Result Number = 0\r\n.Result Description = ok\r\n.Check Comments = x\r\n");
+    EXPECT_EQ(readFile(result), resultFile(0, ok, "x"));
   }
 }
 
@@ -172,17 +153,16 @@ TEST(StartUp, EmptyArgumentCannotBeOpened) {
   const Files files("A", "5", "5");
   // As the output: a presentation error quoting the empty name.
   expectReport(run(kIntcheck, {files.input, "", files.answer}), 2,
-               "PE Неверный формат вывода Отсутствует файл  \r\n");
+               consoleReport(pe, missingFile));
   // As the input: nothing is reported and the rule runs.
   expectReport(run(kIntcheck, {"", files.output, files.answer}), 0, kAccepted);
   // As the answer: at its end from the start.
-  expectReport(run(kProbe, {files.input, files.output, ""}), 5,
-               "ОШИБКА Чтение после конца файла () \r\n");
+  expectReport(run(kProbe, {files.input, files.output, ""}), 5, fileFailure(readPastEnd, ""));
   // As the result file: a name was given, and no file can be created by it,
   // so a judge that meant to read a result file learns of it at once.
   const Files wrong("F1 x");
   expectReport(run(kProbe, {wrong.input, wrong.output, wrong.answer, ""}), 5,
-               "ОШИБКА Невозможно создать файл с результатом проверки  \r\n");
+               consoleReport(failure, cannotCreate));
 }
 
 TEST(StartUp, MissingOutputIsPresentationError) {
@@ -191,8 +171,7 @@ TEST(StartUp, MissingOutputIsPresentationError) {
   // checker failure had it been opened.
   const Files files;
   const std::string missing = files.dir.file("no-output.txt");
-  const std::string report =
-      "PE Неверный формат вывода Отсутствует файл " + missing + " \r\n";
+  const std::string report = consoleReport(pe, missingFile + missing);
   for (const std::string& answer :
        {files.answer, files.dir.file("no-answer.txt"), std::string("/proc/self/mem")}) {
     SCOPED_TRACE("answer " + answer);
@@ -201,17 +180,14 @@ TEST(StartUp, MissingOutputIsPresentationError) {
   }
   // With a result file the presentation error is written there.
   expectReport(run(kIntcheck, {files.input, missing, files.answer, files.result}), 0, "");
-  EXPECT_EQ(readFile(files.result),
-            ".Result Number = 2\r\n.Result Description = " +
-                bytes("PE Неверный формат вывода"_cp866) + "\r\n.Check Comments = " +
-                bytes("Отсутствует файл "_cp866) + missing + "\r\n");
+  EXPECT_EQ(readFile(files.result), resultFile(2, pe, missingFile + missing));
 }
 
 TEST(StartUp, InputIsOpenedBeforeOutput) {
   // A failing first read of the input comes before the missing output.
   const Files files;
   expectReport(run(kIntcheck, {"/proc/self/mem", files.dir.file("no-output.txt"), files.answer}), 5,
-               "ОШИБКА Ошибка чтения файла (/proc/self/mem) \r\n");
+               fileFailure(readError, "/proc/self/mem"));
 }
 
 TEST(StartUp, MissingInputOrAnswerGoesOn) {
@@ -221,11 +197,11 @@ TEST(StartUp, MissingInputOrAnswerGoesOn) {
   // intcheck: only its rule gives this report.
   expectReport(run(kIntcheck, {missing, files.output, files.answer}), 0, kAccepted);
   // A missing answer changes nothing until it is read...
-  expectReport(run(kProbe, {files.input, files.output, missing}), 1, "WA Неверный ответ x \r\n");
+  expectReport(run(kProbe, {files.input, files.output, missing}), 1, consoleReport(wa, "x"));
   // ...and then it is at its end.
   files.dir.write("in.txt", "A");
   expectReport(run(kProbe, {files.input, files.output, missing}), 5,
-               "ОШИБКА Чтение после конца файла (" + missing + ") \r\n");
+               fileFailure(readPastEnd, missing));
 }
 
 TEST(StartUp, ReadPastEndByRole) {
@@ -235,15 +211,15 @@ TEST(StartUp, ReadPastEndByRole) {
   };
   const Files files("", "12 3\r\n", "45\r\n");
   const std::vector<Case> cases = {
-      {"I", "Чтение после конца файла (" + files.input + ")"},
-      {"Ixyz", "Чтение после конца файла (" + files.input + ")"},
-      {"O", "Чтение после конца файла"},
-      {"A", "Чтение после конца файла (" + files.answer + ")"},
+      {"I", readPastEnd + " (" + files.input + ")"},
+      {"Ixyz", readPastEnd + " (" + files.input + ")"},
+      {"O", readPastEnd},
+      {"A", readPastEnd + " (" + files.answer + ")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     files.dir.write("in.txt", c.script);
-    const std::string report = "ОШИБКА " + c.comment + " \r\n";
+    const std::string report = consoleReport(failure, c.comment);
     expectReport(run(kProbe, {files.input, files.output, files.answer}), 5, report);
     // A failure goes to the console even with a result file named.
     expectReport(run(kProbe, {files.input, files.output, files.answer, files.result}), 5, report);
@@ -256,18 +232,18 @@ TEST(StartUp, EndMarkerEndsFileData) {
   {
     const Files files("F1 abc\x1a" "def");
     expectReport(run(kProbe, {files.input, files.output, files.answer}), 1,
-                 "WA Неверный ответ abc \r\n");
+                 consoleReport(wa, "abc"));
   }
   // Output: what follows the byte 26 is not left over.
   {
     const Files files("F0 x", " \r\n\x1a" "junk");
-    expectReport(run(kProbe, {files.input, files.output, files.answer}), 0, "ok x \r\n");
+    expectReport(run(kProbe, {files.input, files.output, files.answer}), 0, consoleReport(ok, "x"));
   }
   // Answer: only its end can be seen, which is the same as for a plain "7"
   // and for an empty file.
   {
     const Files files("A");
-    const std::string report = "ОШИБКА Чтение после конца файла (" + files.answer + ") \r\n";
+    const std::string report = fileFailure(readPastEnd, files.answer);
     for (const std::string& answer : {std::string("7\x1a" "8"), std::string("7"),
                                       std::string("\x1a" "78"), std::string("")}) {
       SCOPED_TRACE(answer);
@@ -295,11 +271,10 @@ TEST(StartUp, LongNamesOpenWhole) {
   std::filesystem::copy_file(files.input, input);
   std::ofstream(output, std::ios::binary) << " \r\n";
   // Both are read: the script from the input, blanks only from the output.
-  expectReport(run(kProbe, {input, output, files.answer}), 0, "ok x \r\n");
+  expectReport(run(kProbe, {input, output, files.answer}), 0, consoleReport(ok, "x"));
   // The output holds more than blanks, so its data was read.
   std::ofstream(output, std::ios::binary | std::ios::trunc) << "junk";
-  expectReport(run(kProbe, {input, output, files.answer}), 2,
-               "PE Неверный формат вывода Лишняя информация в выходном файле \r\n");
+  expectReport(run(kProbe, {input, output, files.answer}), 2, consoleReport(pe, extraData));
 }
 
 TEST(StartUp, LongMissingNamesAreCutInComments) {
@@ -308,16 +283,14 @@ TEST(StartUp, LongMissingNamesAreCutInComments) {
   ASSERT_GT(missing.size(), 255u);
   // Output: "Отсутствует файл " and the name, cut to 255, then the line again.
   expectReport(run(kProbe, {files.input, missing, files.answer}), 2,
-               "PE Неверный формат вывода" + commentLine("Отсутствует файл " + missing));
+               consoleReport(pe, missingFile + missing));
   // The result file holds the comment as cut to 255, no further.
   expectReport(run(kProbe, {files.input, missing, files.answer, files.result}), 0, "");
   EXPECT_EQ(readFile(files.result),
-            ".Result Number = 2\r\n.Result Description = " +
-                bytes("PE Неверный формат вывода"_cp866) + "\r\n.Check Comments = " +
-                (bytes("Отсутствует файл "_cp866) + missing).substr(0, 255) + "\r\n");
+            resultFileBytes("2", toCp866(pe), (toCp866(missingFile) + missing).substr(0, 255)));
   // Answer: the closing parenthesis and the end of the name are lost.
   expectReport(run(kProbe, {files.input, files.output, missing}), 5,
-               "ОШИБКА" + commentLine("Чтение после конца файла (" + missing + ")"));
+               fileFailure(readPastEnd, missing));
 }
 
 }  // namespace

@@ -28,13 +28,7 @@ using namespace intcheck::testing::colour;
 const std::string kIntcheck = builtProgram("intcheck");
 
 // The failure's verdict text with the tone right after it.
-const std::string failureTone = "ОШИБКА\a";
-
-const std::string noResultFile = "Невозможно создать файл с результатом проверки";
-const std::string usage =
-    "Тестирующая программа должна вызываться со следующими параметрами:\r\n";
-const std::string usageArguments =
-    " <input file> <output file> <answer file> [<result file>]";
+const std::string failureTone = failure + "\a";
 
 // The comment line as the terminal gets it: in the default foreground, the
 // comment between two blanks, then CR LF.
@@ -56,7 +50,7 @@ constexpr std::size_t hostileEscapes = 4;
 // The folder of one test's files, each file under a name of its own.
 class TestFiles {
  public:
-  // The input file, which intcheck opens but never reads.
+  // The input file, which intcheck opens but has no use for.
   const std::string& input() const { return input_; }
   // A new file holding `bytes`.
   std::string with(const std::string& bytes) {
@@ -214,7 +208,7 @@ TEST(Terminal, EveryVerdict) {
        red + pe + commentLine(notAnInteger("ПятьёЁ"))},
       {"empty output", {input, files.with(""), five}, 2, red + pe + commentLine(endOfData)},
       {"missing output file", {input, missingOutput, five}, 2,
-       red + pe + commentLine("Отсутствует файл " + missingOutput)},
+       red + pe + commentLine(missingFile + missingOutput)},
       {"too-long token", {input, files.with(std::string(256, '5')), five}, 2,
        red + pe + commentLine(tooLong)},
       {"answer not an integer", {input, files.with("5"), wordAnswer}, 5,
@@ -227,12 +221,12 @@ TEST(Terminal, EveryVerdict) {
        red + failureTone + commentLine(tooLong + " (" + longAnswer + ")")},
       {"uncreatable result file after a wrong answer",
        {input, files.with("6"), five, uncreatable}, 5,
-       red + failureTone + commentLine(noResultFile + " " + uncreatable)},
+       red + failureTone + commentLine(cannotCreate + uncreatable)},
       {"uncreatable result file after extra data",
        {input, files.with("5 5"), five, uncreatable}, 5,
-       red + failureTone + commentLine(noResultFile + " " + uncreatable)},
+       red + failureTone + commentLine(cannotCreate + uncreatable)},
       {"uncreatable result file after accepted", {input, files.with("5"), five, uncreatable},
-       5, red + failureTone + commentLine(noResultFile + " " + uncreatable)},
+       5, red + failureTone + commentLine(cannotCreate + uncreatable)},
       {"bad answer with a result file", {input, files.with("5"), wordAnswer, written}, 5,
        red + failureTone + commentLine(notAnInteger("five") + " (" + wordAnswer + ")")},
       {"result file written", {input, files.with("6"), five, written}, 0, ""},
@@ -249,7 +243,7 @@ TEST(Terminal, EveryVerdict) {
 TEST(Terminal, UsageReport) {
   const std::string name = "/opt/judge/intcheck";
   const std::string console =
-      red + failureTone + commentLine(usage + name + usageArguments);
+      red + failureTone + commentLine(usage(name));
   const std::vector<std::string> argumentLists[] = {
       {}, {"in"}, {"in", "out"}, {"in", "out", "ans", "result", "extra"}};
   for (const auto& arguments : argumentLists) {
@@ -348,15 +342,15 @@ TEST(Terminal, EscapeSequencesInNamesDefused) {
     std::string console;
   } cases[] = {
       {"missing output file", "", {files.input(), output, five}, 2,
-       red + pe + commentLine("Отсутствует файл " + folder + "out" + hostileShown)},
+       red + pe + commentLine(missingFile + folder + "out" + hostileShown)},
       {"missing answer file", "", {files.input(), files.with("5"), answer}, 5,
        red + failureTone +
            commentLine(endOfData + " (" + folder + "ans" + hostileShown + ")")},
       {"uncreatable result file", "", {files.input(), files.with("5"), five, result}, 5,
        red + failureTone +
-           commentLine(noResultFile + " " + folder + hostileShown + "/result")},
+           commentLine(cannotCreate + folder + hostileShown + "/result")},
       {"program name", "judge" + hostile, {}, 5,
-       red + failureTone + commentLine(usage + "judge" + hostileShown + usageArguments)},
+       red + failureTone + commentLine(usage("judge" + hostileShown))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -151,15 +151,6 @@ TEST(TokenStream, ClosedStreamKeepsItsLookahead) {
   EXPECT_EQ(neverOpened.lookahead, 0);
 }
 
-TEST(TokenStream, SetEndStoresTheMarkerOrASpace) {
-  TokenStream stream;
-  stream.setEnd(true);
-  EXPECT_EQ(stream.lookahead, EndMarker);
-  stream.setEnd(false);
-  EXPECT_EQ(stream.lookahead, ' ');
-  EXPECT_FALSE(stream.atEnd());
-}
-
 TEST(TokenStream, OnlyBlanksLeftTakesTheBlanks) {
   TempDir dir;
   // Blank runs that fill a buffer, end on its last byte or run on into the

@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "framework/text.h"
+#include "tests/support/checker_texts.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
 using intcheck::operator""_cp866;
+using namespace intcheck::testing::checkerText;
 using intcheck::testing::bytes;
 using intcheck::testing::expectReport;
 using intcheck::testing::firstChars;
@@ -26,14 +28,7 @@ using intcheck::testing::readFile;
 using intcheck::testing::RunResult;
 using intcheck::testing::RunSetup;
 using intcheck::testing::TempDir;
-
-
-// The three lines of a result file.
-std::string resultFile(const std::string& number, const std::string& description,
-                       const std::string& comment) {
-  return ".Result Number = " + number + "\r\n.Result Description = " + description +
-         "\r\n.Check Comments = " + comment + "\r\n";
-}
+using intcheck::testing::toCp866;
 
 // A verdict text as the console shows it and as the result file holds it.
 struct VerdictText {
@@ -44,13 +39,11 @@ struct VerdictText {
 // The verdict text of a code that is no failure (not 3, 4 or 5), for an
 // output with nothing but blanks left.
 VerdictText verdictTextOf(int code) {
-  if (code == 0) return {"ok", "ok"};
-  if (code == 1) return {"WA Неверный ответ", bytes("WA Неверный ответ"_cp866)};
-  if (code == 2)
-    return {"PE Неверный формат вывода", bytes("PE Неверный формат вывода"_cp866)};
-  const std::string number = code == 6 ? "" : std::to_string(code - 6);
-  return {"PC" + number + " Частично верный ответ",
-          "PC" + number + bytes(" Частично верный ответ"_cp866)};
+  std::string text = "PC" + (code == 6 ? std::string() : std::to_string(code - 6)) + partial;
+  if (code == 0) text = ok;
+  if (code == 1) text = wa;
+  if (code == 2) text = pe;
+  return {text, toCp866(text)};
 }
 
 bool isFailure(int code) { return code == 3 || code == 4 || code == 5; }
@@ -87,10 +80,10 @@ bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
 // The console report of a failure to write the result file `name`.
 std::string cannotCreateReport(const std::string& name) {
-  return "ОШИБКА Невозможно создать файл с результатом проверки " + name + " \r\n";
+  return consoleReport(failure, cannotCreate + name);
 }
 
-const std::string kCommentUtf8 = "Слишком много!";
+const std::string kCommentUtf8 = tooMany;
 const std::string kCommentCp866 = bytes("Слишком много!"_cp866);
 
 TEST(Verdict, EveryCodeOnConsole) {
@@ -99,9 +92,9 @@ TEST(Verdict, EveryCodeOnConsole) {
     SCOPED_TRACE("code " + std::to_string(code));
     const RunResult run = probe.run("F" + std::to_string(code) + " " + kCommentCp866);
     if (code == 3 || code == 4)
-      expectReport(run, 5, "ОШИБКА Неверный код результата проверки \r\n");
+      expectReport(run, 5, consoleReport(failure, badCode));
     else if (code == 5)
-      expectReport(run, 5, "ОШИБКА " + kCommentUtf8 + " \r\n");
+      expectReport(run, 5, consoleReport(failure, kCommentUtf8));
     else
       expectReport(run,
                    code & 0xFF, verdictTextOf(code).console + " " + kCommentUtf8 + " \r\n");
@@ -117,16 +110,13 @@ TEST(ResultFile, EveryCodeInFile) {
         probe.run("F" + std::to_string(code) + " " + kCommentCp866, "", probe.result());
     if (isFailure(code)) {
       // A failure goes to the console whatever was named, and writes nothing.
-      expectReport(run,
-                   5,
-                   code == 5 ? "ОШИБКА " + kCommentUtf8 + " \r\n"
-                             : "ОШИБКА Неверный код результата проверки \r\n");
+      expectReport(run, 5, consoleReport(failure, code == 5 ? kCommentUtf8 : badCode));
       EXPECT_FALSE(exists(probe.result()));
     } else {
       expectReport(run, 0, "");
       bool written = false;
       EXPECT_EQ(readFile(probe.result(), &written),
-                resultFile(std::to_string(code), verdictTextOf(code).file, kCommentCp866));
+                resultFileBytes(std::to_string(code), verdictTextOf(code).file, kCommentCp866));
       EXPECT_TRUE(written);
     }
   }
@@ -157,15 +147,13 @@ TEST(Verdict, OkChecksWhatIsLeftInOutput) {
     // The caller's comment is dropped when the output holds more than blanks.
     expectReport(probe.run("F0 mine", c.output),
                  c.accepted ? 0 : 2,
-                 c.accepted ? "ok mine \r\n"
-                            : "PE Неверный формат вывода Лишняя информация в выходном файле \r\n");
+                 c.accepted ? consoleReport(ok, "mine") : consoleReport(pe, extraData));
 
     std::filesystem::remove(probe.result());
     expectReport(probe.run("F0 mine", c.output, probe.result()), 0, "");
     EXPECT_EQ(readFile(probe.result()),
-              c.accepted ? resultFile("0", "ok", "mine")
-                         : resultFile("2", bytes("PE Неверный формат вывода"_cp866),
-                                      bytes("Лишняя информация в выходном файле"_cp866)));
+              c.accepted ? resultFileBytes("0", "ok", "mine")
+                         : resultFileBytes("2", toCp866(pe), toCp866(extraData)));
   }
 }
 
@@ -195,12 +183,12 @@ TEST(Verdict, CommentLineCutAt255) {
     commentCp866 += "z";
 
     expectReport(probe.run("F1 " + commentCp866), 1,
-                 "WA Неверный ответ " + firstChars(commentUtf8, c.kept) + c.tail);
+                 wa + " " + firstChars(commentUtf8, c.kept) + c.tail);
 
     std::filesystem::remove(probe.result());
     expectReport(probe.run("F1 " + commentCp866, "", probe.result()), 0, "");
     EXPECT_EQ(readFile(probe.result()),
-              resultFile("1", bytes("WA Неверный ответ"_cp866), commentCp866));
+              resultFileBytes("1", toCp866(wa), commentCp866));
   }
 }
 
@@ -211,14 +199,13 @@ TEST(Verdict, EmptyComment) {
     expectReport(probe.run(script), 0, "ok  \r\n");
     std::filesystem::remove(probe.result());
     expectReport(probe.run(script, "", probe.result()), 0, "");
-    EXPECT_EQ(readFile(probe.result()), ".Result Number = 0\r\n.Result Description = ok\r\n"
-                                        ".Check Comments = \r\n");
+    EXPECT_EQ(readFile(probe.result()), resultFileBytes("0", "ok", ""));
   }
 }
 
 TEST(Verdict, RuleWithoutVerdictIsFailure) {
   const Probe probe;
-  const std::string report = "ОШИБКА Проверяющая программа не вынесла вердикта \r\n";
+  const std::string report = consoleReport(failure, silentRule);
   expectReport(probe.run("R"), 5, report);
   expectReport(probe.run("R", "", probe.result()), 5, report);
   EXPECT_FALSE(exists(probe.result()));
@@ -229,7 +216,7 @@ TEST(ResultFile, ReplacesExistingFile) {
   probe.dir().write("result.txt", std::string(2000, 'x') + "\r\n");
   expectReport(probe.run("F1 " + kCommentCp866, "", probe.result()), 0, "");
   EXPECT_EQ(readFile(probe.result()),
-            resultFile("1", bytes("WA Неверный ответ"_cp866), kCommentCp866));
+            resultFileBytes("1", toCp866(wa), kCommentCp866));
 }
 
 TEST(ResultFile, FailureKeepsExistingFile) {
@@ -240,16 +227,16 @@ TEST(ResultFile, FailureKeepsExistingFile) {
   const Probe probe;
   const std::vector<Case> cases = {
       {"F5 x", "x"},
-      {"F3 x", "Неверный код результата проверки"},
-      {"F4 x", "Неверный код результата проверки"},
-      {"A", "Чтение после конца файла (" + probe.answer() + ")"},
-      {"R", "Проверяющая программа не вынесла вердикта"},
+      {"F3 x", badCode},
+      {"F4 x", badCode},
+      {"A", readPastEnd + " (" + probe.answer() + ")"},
+      {"R", silentRule},
   };
   const std::string old = "left by an earlier run\r\n\x1a\x80\xff";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     probe.dir().write("result.txt", old);
-    expectReport(probe.run(c.script, "", probe.result()), 5, "ОШИБКА " + c.console + " \r\n");
+    expectReport(probe.run(c.script, "", probe.result()), 5, consoleReport(failure, c.console));
     EXPECT_EQ(readFile(probe.result()), old);
   }
 }
@@ -303,7 +290,7 @@ TEST(ResultFile, LongNameIsUsedWhole) {
   const std::string name = longDirectory(probe.dir()) + "/result.txt";
   ASSERT_GT(name.size(), 255u);
   expectReport(probe.run("F1 " + kCommentCp866, "", name), 0, "");
-  EXPECT_EQ(readFile(name), resultFile("1", bytes("WA Неверный ответ"_cp866), kCommentCp866));
+  EXPECT_EQ(readFile(name), resultFileBytes("1", toCp866(wa), kCommentCp866));
   // Nothing was created under a shortened name.
   for (std::size_t cut : {79u, 255u}) {
     SCOPED_TRACE("cut to " + std::to_string(cut));
@@ -318,8 +305,8 @@ TEST(ResultFile, LongNameThatCannotBeCreated) {
   // The comment, the message and the name, is cut to 255 characters, and the
   // line " " + comment + " " + CR LF again to 255: one space and the first
   // 254 characters of the comment remain.
-  const std::string comment = "Невозможно создать файл с результатом проверки " + name;
-  expectReport(probe.run("F1 note", "", name), 5, "ОШИБКА " + firstChars(comment, 254));
+  const std::string comment = cannotCreate + name;
+  expectReport(probe.run("F1 note", "", name), 5, failure + " " + firstChars(comment, 254));
   EXPECT_FALSE(exists(name));
 }
 

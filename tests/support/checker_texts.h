@@ -1,5 +1,6 @@
-// What the integer checker's reports say, as UTF-8 the tests compare with,
-// and the files of one run of it, for the suites that run the built checker.
+// What the checkers' reports say, as UTF-8 the tests compare with, how a
+// result file spells them, and the files of one run, for the suites that run
+// the built checker and the verdict probe.
 #pragma once
 
 #include <string>
@@ -17,17 +18,40 @@ inline const std::string ok = "ok";
 inline const std::string wa = "WA Неверный ответ";
 inline const std::string pe = "PE Неверный формат вывода";
 inline const std::string failure = "ОШИБКА";
+// What follows "PC" and the number of a partly correct verdict.
+inline const std::string partial = " Частично верный ответ";
 
-// The comments of the checker and of the framework's readers.
+// The comments of the integer checker and of the framework's readers.
 inline const std::string tooMany = "Слишком много!";
 inline const std::string tooFew = "Обмануть нас хочешь?!";
 inline const std::string extraData = "Лишняя информация в выходном файле";
 inline const std::string endOfData = "Неожиданный конец файла, ожидалось целое число";
 inline const std::string tooLong = "Слишком длинная строка во входном файле";
 
+// The framework's comments about files, runs and the command line; those
+// that quote a name end in the blank before it.
+inline const std::string missingFile = "Отсутствует файл ";
+inline const std::string openError = "Ошибка открытия файла ";
+inline const std::string readError = "Ошибка чтения файла";
+inline const std::string readPastEnd = "Чтение после конца файла";
+inline const std::string cannotCreate = "Невозможно создать файл с результатом проверки ";
+inline const std::string badCode = "Неверный код результата проверки";
+inline const std::string silentRule = "Проверяющая программа не вынесла вердикта";
+inline const std::string usageHeader =
+    "Тестирующая программа должна вызываться со следующими параметрами:";
+inline const std::string usageArguments =
+    " <input file> <output file> <answer file> [<result file>]";
+
 // The comment for a token that is no integer.
 inline std::string notAnInteger(const std::string& token) {
   return "Вместо \"" + token + "\" ожидалось целое число";
+}
+
+// The usage comment of a program whose name, as the usage line shows it
+// (argument 0 through its last backslash), is `shown`: the header, CR LF,
+// then the name and the arguments, that part cut to 255 characters.
+inline std::string usage(const std::string& shown) {
+  return usageHeader + "\r\n" + firstChars(shown + usageArguments, 255);
 }
 
 // The console line of a report: the verdict text, then " ", the comment, " "
@@ -37,10 +61,31 @@ inline std::string consoleReport(const std::string& verdict, const std::string& 
   return verdict + firstChars(" " + firstChars(comment, 255) + " \r\n", 255);
 }
 
+// The report of a checker failure met in the jury's file or the input file
+// `name`: the comment with the name in parentheses after it.
+inline std::string fileFailure(const std::string& comment, const std::string& name) {
+  return consoleReport(failure, comment + " (" + name + ")");
+}
+
+// The three lines of a result file from their values as the file holds them
+// (code page 866 bytes).
+inline std::string resultFileBytes(const std::string& number, const std::string& description,
+                                   const std::string& comment) {
+  return ".Result Number = " + number + "\r\n.Result Description = " + description +
+         "\r\n.Check Comments = " + comment + "\r\n";
+}
+
+// The result file of the verdict `code` with the UTF-8 texts `verdict` and
+// `comment` (ASCII and code page 866 letters only).
+inline std::string resultFile(int code, const std::string& verdict, const std::string& comment) {
+  return resultFileBytes(std::to_string(code), toCp866(verdict), toCp866(comment));
+}
+
 }  // namespace checkerText
 
-// One test's files in a fresh directory: an input that the checker never
-// reads, the output, the answer, and where a result file would go.
+// One test's files in a fresh directory: an input that the integer checker
+// opens but has no use for, the output, the answer, and where a result file
+// would go.
 struct Files {
   TempDir dir;
   std::string input;
