@@ -2,11 +2,17 @@
 // read-only, unreadable, directories, devices, pipes and FIFOs, files whose
 // reads fail, result files that cannot be written, closed standard
 // descriptors and consoles nobody can write to, Ctrl-C, odd and long file
-// names, huge outputs, and the probes a problem's verifier feeds every
-// checker. Each run ends in its verdict with the exact console line (or, for
-// Ctrl-C, in status 255), never in a crash, a signal or a hang.
+// names, huge outputs, the probes a problem's verifier feeds every checker,
+// and the sandboxes judges run checkers in: file-size, memory, process and
+// descriptor limits, inherited signal masks, standard streams that are pipes
+// or sockets of another user, a non-blocking console. Each run ends in its
+// verdict with the exact console line (or, for Ctrl-C, in status 255), never
+// in a crash, a signal or a hang. Where intcheck's rule has no use for what a
+// stream holds (the input file), or for a verdict it never gives, the verdict
+// probe runs in its place.
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,75 +29,53 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/code_page.h"
 #include "tests/support/checker_texts.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
 using namespace intcheck::testing::checkerText;
-using intcheck::testing::Files;
+using intcheck::testing::BlockedSignals;
 using intcheck::testing::builtProgram;
 using intcheck::testing::canRunAsNobody;
 using intcheck::testing::ErrorSink;
 using intcheck::testing::expectReport;
-using intcheck::testing::firstChars;
+using intcheck::testing::Files;
+using intcheck::testing::hasProgramInterpreter;
+using intcheck::testing::InputSource;
 using intcheck::testing::readFile;
+using intcheck::testing::ResourceLimit;
 using intcheck::testing::RunResult;
+using intcheck::testing::runWrapperSet;
 using intcheck::testing::RunSetup;
+using intcheck::testing::shownOnConsole;
 using intcheck::testing::TempDir;
 using intcheck::testing::toCp866;
+using namespace intcheck::testing::colour;
 
 const std::string kIntcheck = builtProgram("intcheck");
+const std::string kProbe = builtProgram("verdict_probe");
 
 // A generous limit for runs that could hang on a device or a FIFO; reached
 // only when something is wrong, it fails the test instead of blocking it.
 constexpr int kHangGuardMs = 120000;
 
-const std::string missingFile = "Отсутствует файл ";
-const std::string readError = "Ошибка чтения файла";
-const std::string cannotCreate = "Невозможно создать файл с результатом проверки ";
+// The probe's failure when its input file, its script, holds nothing.
+const std::string emptyScript = "probe: empty script";
 
-// The report of a checker failure about the jury's file `name`.
-std::string answerFailure(const std::string& comment, const std::string& name) {
-  return consoleReport(failure, comment + " (" + name + ")");
-}
-
-std::string resultFile(int code, const std::string& verdict, const std::string& comment) {
-  return ".Result Number = " + std::to_string(code) + "\r\n.Result Description = " +
-         toCp866(verdict) + "\r\n.Check Comments = " + toCp866(comment) + "\r\n";
-}
-
-// How the console shows code page 866 bytes: each as its glyph in UTF-8, the
-// control codes by the platform's table (only BEL, BS, LF and CR as
-// themselves, NUL as a blank).
-std::string shownOnConsole(const std::string& cp866) {
-  static constexpr char32_t controls[32] = {
-      0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x0007,
-      0x0008, 0x25CB, 0x000A, 0x2642, 0x2640, 0x000D, 0x266B, 0x263C,
-      0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-      0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
-  };
-  std::string out;
-  for (const char c : cp866) {
-    const auto byte = static_cast<unsigned char>(c);
-    const char32_t point = byte < 0x20    ? controls[byte]
-                           : byte == 0x7F ? char32_t{0x2302}
-                           : byte < 0x80  ? char32_t{byte}
-                                          : intcheck::platform::cp866High[byte - 0x80];
-    if (point < 0x80) {
-      out += static_cast<char>(point);
-    } else if (point < 0x800) {
-      out += static_cast<char>(0xC0 | (point >> 6));
-      out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (point >> 12));
-      out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (point & 0x3F));
-    }
-  }
-  return out;
-}
+// True when this suite, and with it the programs it runs, is built with
+// AddressSanitizer, whose shadow memory reserves terabytes of address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 enum class Role { Input, Output, Answer };
 
@@ -120,13 +104,18 @@ RunResult run(const std::vector<std::string>& arguments) {
   return run(setup);
 }
 
+RunResult runProbe(const RunSetup& setup) {
+  return intcheck::testing::runProgram(kProbe, setup);
+}
+
 bool exists(const std::string& path) {
   std::error_code ignored;
   return std::filesystem::exists(path, ignored);
 }
 
 // Read-only test files are the normal case on a judge: every verdict comes
-// out as with writable ones, on the console and in a result file.
+// out as with writable ones, on the console and in a result file, and a
+// read-only input is read (the probe's script).
 TEST(CheckerFaults, ReadOnlyFilesAsNobody) {
   if (!canRunAsNobody()) GTEST_SKIP() << "cannot run as nobody here";
   const struct {
@@ -165,13 +154,18 @@ TEST(CheckerFaults, ReadOnlyFilesAsNobody) {
   RunSetup setup;
   setup.asNobody = true;
   setup.arguments = files.three();
-  expectReport(run(setup), 5, answerFailure(notAnInteger("5x"), files.answer));
+  expectReport(run(setup), 5, fileFailure(notAnInteger("5x"), files.answer));
+  // A read-only input gives the probe its script.
+  files.dir.write("input.txt", "F1 ro");
+  ASSERT_EQ(::chmod(files.input.c_str(), 0444), 0);
+  expectReport(runProbe(setup), 1, consoleReport(wa, "ro"));
 }
 
 // A test file that cannot be opened counts as missing by its role: the
-// output is a presentation error, the input is not needed, and the answer
-// reads as empty. `unopenable` makes the file at the given path one that
-// cannot be opened, and returns the name to pass.
+// output is a presentation error, the input is not needed by intcheck and
+// reads as empty (the probe finds no script), and the answer reads as empty.
+// `unopenable` makes the file at the given path one that cannot be opened,
+// and returns the name to pass.
 template <typename MakeUnopenable>
 void expectMissingByRole(MakeUnopenable unopenable, bool asNobody) {
   for (const Role role : {Role::Output, Role::Input, Role::Answer}) {
@@ -182,12 +176,14 @@ void expectMissingByRole(MakeUnopenable unopenable, bool asNobody) {
     RunSetup setup;
     setup.asNobody = asNobody;
     setup.arguments = files.three();
-    if (role == Role::Output)
+    if (role == Role::Output) {
       expectReport(run(setup), 2, consoleReport(pe, missingFile + name));
-    else if (role == Role::Input)
+    } else if (role == Role::Input) {
       expectReport(run(setup), 0, consoleReport(ok, ""));
-    else
-      expectReport(run(setup), 5, answerFailure(endOfData, name));
+      expectReport(runProbe(setup), 5, consoleReport(failure, emptyScript));
+    } else {
+      expectReport(run(setup), 5, fileFailure(endOfData, name));
+    }
   }
 }
 
@@ -215,8 +211,9 @@ TEST(CheckerFaults, UnreadableFileAsNobody) {
 }
 
 // Devices and standard input as test files, read as streams: /dev/null is
-// empty, /dev/stdin brings the pipe's bytes, and /dev/zero is an endless
-// token of NUL bytes whose 256th character is refused at once.
+// empty, /dev/stdin brings the pipe's bytes up to a byte 26, and /dev/zero
+// is an endless token of NUL bytes whose 256th character is refused at once.
+// As the input, what the device holds is the probe's script.
 TEST(CheckerFaults, DevicesAsTestFiles) {
   const struct {
     std::string device;
@@ -224,32 +221,36 @@ TEST(CheckerFaults, DevicesAsTestFiles) {
     std::string standardInput;
     int status;
     std::string console;
+    bool probe = false;  // run the probe instead of intcheck
   } cases[] = {
       {"/dev/null", Role::Output, "", 2, consoleReport(pe, endOfData)},
-      {"/dev/null", Role::Answer, "", 5, answerFailure(endOfData, "/dev/null")},
+      {"/dev/null", Role::Answer, "", 5, fileFailure(endOfData, "/dev/null")},
       {"/dev/null", Role::Input, "", 0, consoleReport(ok, "")},
+      {"/dev/null", Role::Input, "", 5, consoleReport(failure, emptyScript), true},
       {"/dev/stdin", Role::Output, "5\r\n", 0, consoleReport(ok, "")},
       {"/dev/stdin", Role::Output, " \t6", 1, consoleReport(wa, tooMany)},
       {"/dev/stdin", Role::Output, "5\n5\n", 2, consoleReport(pe, extraData)},
       {"/dev/stdin", Role::Output, "5.", 2, consoleReport(pe, notAnInteger("5."))},
       {"/dev/stdin", Role::Output, "", 2, consoleReport(pe, endOfData)},
+      {"/dev/stdin", Role::Output, "5 \x1a junk", 0, consoleReport(ok, "")},
       {"/dev/stdin", Role::Answer, "7\n", 1, consoleReport(wa, tooFew)},
-      {"/dev/stdin", Role::Answer, "", 5, answerFailure(endOfData, "/dev/stdin")},
+      {"/dev/stdin", Role::Answer, "", 5, fileFailure(endOfData, "/dev/stdin")},
       {"/dev/stdin", Role::Input, "anything", 0, consoleReport(ok, "")},
+      {"/dev/stdin", Role::Input, "F1 piped", 1, consoleReport(wa, "piped"), true},
       {"/dev/zero", Role::Output, "", 2, consoleReport(pe, tooLong)},
-      {"/dev/zero", Role::Answer, "", 5, answerFailure(tooLong, "/dev/zero")},
+      {"/dev/zero", Role::Answer, "", 5, fileFailure(tooLong, "/dev/zero")},
       {"/dev/zero", Role::Input, "", 0, consoleReport(ok, "")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device + " as the " + roleName(c.role) + ", standard input " +
-                 ::testing::PrintToString(c.standardInput));
+                 ::testing::PrintToString(c.standardInput) + (c.probe ? ", probe" : ""));
     Files files("5", "5");
     fileAt(files, c.role) = c.device;
     RunSetup setup;
     setup.arguments = files.three();
     setup.standardInput = c.standardInput;
     setup.hangGuardMs = kHangGuardMs;
-    expectReport(run(setup), c.status, c.console);
+    expectReport(c.probe ? runProbe(setup) : run(setup), c.status, c.console);
   }
 }
 
@@ -284,13 +285,15 @@ class FifoFeeder {
   std::thread thread_;
 };
 
-// A FIFO fed by the test reads as a file, in each role.
+// A FIFO fed by the test reads as a file, in each role; as the input it
+// waits for its writer, and gives the probe its script.
 TEST(CheckerFaults, FifoAsTestFile) {
   const struct {
     Role role;
     std::string fed;
     int status;
     std::string console;  // "" for a failure about the answer, built below
+    bool probe = false;   // run the probe instead of intcheck
   } cases[] = {
       {Role::Output, "5\n", 0, consoleReport(ok, "")},
       {Role::Output, "6", 1, consoleReport(wa, tooMany)},
@@ -298,11 +301,13 @@ TEST(CheckerFaults, FifoAsTestFile) {
       {Role::Output, "", 2, consoleReport(pe, endOfData)},
       {Role::Answer, "7", 1, consoleReport(wa, tooFew)},
       {Role::Answer, "", 5, ""},
-      {Role::Input, "never read", 0, consoleReport(ok, "")},
+      {Role::Input, "2 3\n", 0, consoleReport(ok, "")},
+      {Role::Input, "F1 x", 1, consoleReport(wa, "x"), true},
   };
   (void)::signal(SIGPIPE, SIG_IGN);  // a writer whose reader has gone gets EPIPE
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(roleName(c.role)) + " fed " + ::testing::PrintToString(c.fed));
+    SCOPED_TRACE(std::string(roleName(c.role)) + " fed " + ::testing::PrintToString(c.fed) +
+                 (c.probe ? ", probe" : ""));
     Files files("5", "5");
     const std::string fifo = files.dir.file("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
@@ -313,24 +318,24 @@ TEST(CheckerFaults, FifoAsTestFile) {
     RunResult result;
     {
       const FifoFeeder feeder(fifo, c.fed);
-      result = run(setup);
+      result = c.probe ? runProbe(setup) : run(setup);
     }
-    expectReport(result, c.status, c.console.empty() ? answerFailure(endOfData, fifo) : c.console);
+    expectReport(result, c.status, c.console.empty() ? fileFailure(endOfData, fifo) : c.console);
   }
 }
 
-// /proc/self/mem opens but its first read fails (EIO): a checker failure,
-// naming the file for the answer, on the console even with a result file
-// named, and no result file. (The input is in
-// StartUp.InputIsOpenedBeforeOutput.)
+// /proc/self/mem opens but its first read fails (EIO): a checker failure
+// during start-up, naming the file for the input and the answer, on the
+// console even with a result file named, and no result file.
 TEST(CheckerFaults, ReadFailureByRole) {
   const std::string mem = "/proc/self/mem";
   const struct {
     Role role;
     std::string console;
   } cases[] = {
+      {Role::Input, fileFailure(readError, mem)},
       {Role::Output, consoleReport(failure, readError)},
-      {Role::Answer, answerFailure(readError, mem)},
+      {Role::Answer, fileFailure(readError, mem)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(roleName(c.role));
@@ -408,20 +413,17 @@ TEST(CheckerFaults, FailureKeepsOlderResultFile) {
     bool replaced;  // a verdict that is no failure writes the file
   } cases[] = {
       {"malformed answer", "5x", "", "", false, 5,
-       answerFailure(notAnInteger("5x"), files.answer), false},
-      {"empty answer", "", "", "", false, 5, answerFailure(endOfData, files.answer), false},
-      {"blank answer", " \r\n", "", "", false, 5, answerFailure(endOfData, files.answer), false},
+       fileFailure(notAnInteger("5x"), files.answer), false},
+      {"empty answer", "", "", "", false, 5, fileFailure(endOfData, files.answer), false},
+      {"blank answer", " \r\n", "", "", false, 5, fileFailure(endOfData, files.answer), false},
       {"answer too long", std::string(300, '1'), "", "", false, 5,
-       answerFailure(tooLong, files.answer), false},
-      {"missing answer", "5", "", missing, false, 5, answerFailure(endOfData, missing), false},
+       fileFailure(tooLong, files.answer), false},
+      {"missing answer", "5", "", missing, false, 5, fileFailure(endOfData, missing), false},
       {"answer fails to read", "5", "", "/proc/self/mem", false, 5,
-       answerFailure(readError, "/proc/self/mem"), false},
+       fileFailure(readError, "/proc/self/mem"), false},
       {"output fails to read", "5", "/proc/self/mem", "", false, 5,
        consoleReport(failure, readError), false},
-      {"a fifth argument", "5", "", "", true, 5,
-       consoleReport(failure,
-                     "Тестирующая программа должна вызываться со следующими параметрами:\r\n" +
-                         kIntcheck + " <input file> <output file> <answer file> [<result file>]"),
+      {"a fifth argument", "5", "", "", true, 5, consoleReport(failure, usage(kIntcheck)),
        false},
       {"missing output, for contrast", "5", missing, "", false, 0, "", true},
   };
@@ -439,7 +441,8 @@ TEST(CheckerFaults, FailureKeepsOlderResultFile) {
   }
 }
 
-// Verdicts for the runs on the standard descriptors and consoles below.
+// Verdicts for the runs on the standard descriptors, consoles and limits
+// below.
 struct Verdict {
   std::string answer;
   std::string output;
@@ -456,10 +459,33 @@ const Verdict kVerdicts[] = {
     {"", "5", 5, failure, endOfData},
 };
 
-// Descriptors 0, 1 and 2 closed, alone and together, with and without a
-// result file: the verdict and its status stay right, no test file gains a
-// byte and the result file gets exactly its three lines. A missing input
-// file shifts which descriptor each file would take.
+// The console report of one of kVerdicts, whose answer file is `answer`.
+std::string reportOf(const Verdict& v, const std::string& answer) {
+  return v.status == 5 ? fileFailure(v.comment, answer) : consoleReport(v.verdict, v.comment);
+}
+
+// Checks one of kVerdicts run with `setup` on `files`, with three arguments
+// and with four: its status and report on the console, then the result file
+// (none after a failure). The setup's arguments are replaced.
+void expectVerdict(RunSetup setup, const Files& files, const Verdict& v) {
+  const bool failed = v.status == 5;
+  const std::string report = reportOf(v, files.answer);
+  setup.arguments = files.three();
+  expectReport(run(setup), v.status, report);
+  setup.arguments = files.four();
+  expectReport(run(setup), failed ? 5 : 0, failed ? report : "");
+  if (failed) {
+    EXPECT_FALSE(exists(files.result));
+  } else {
+    EXPECT_EQ(readFile(files.result), resultFile(v.status, v.verdict, v.comment));
+  }
+}
+
+// Descriptors 0 and 1 closed, alone and with 2, with and without a result
+// file: the verdict and its status stay right, no test file gains a byte and
+// the result file gets exactly its three lines. A missing input file shifts
+// which descriptor each file would take. (Descriptor 2 alone is the closed
+// console of UnwritableConsole.)
 TEST(CheckerFaults, StandardDescriptorsClosed) {
   const struct {
     const char* what;
@@ -469,7 +495,6 @@ TEST(CheckerFaults, StandardDescriptorsClosed) {
   } closings[] = {
       {"0", true, false, false},
       {"1", false, true, false},
-      {"2", false, false, true},
       {"0, 1 and 2", true, true, true},
   };
   for (const auto& closing : closings) {
@@ -489,10 +514,9 @@ TEST(CheckerFaults, StandardDescriptorsClosed) {
           setup.closeOutput = closing.output;
           if (closing.error) setup.errorSink = ErrorSink::Closed;
           const bool failed = v.status == 5;
-          const std::string report = failed ? answerFailure(v.comment, files.answer)
-                                            : consoleReport(v.verdict, v.comment);
           const bool shown = !closing.error && (failed || !withResult);
-          expectReport(run(setup), withResult && !failed ? 0 : v.status, shown ? report : "");
+          expectReport(run(setup), withResult && !failed ? 0 : v.status,
+                       shown ? reportOf(v, files.answer) : "");
           EXPECT_EQ(readFile(files.output), v.output);
           EXPECT_EQ(readFile(files.answer), v.answer);
           if (!inputMissing) {
@@ -510,100 +534,201 @@ TEST(CheckerFaults, StandardDescriptorsClosed) {
   }
 }
 
-// A console that cannot be written, a pipe nobody reads or /dev/full,
-// changes neither the status nor the result file. (A closed one is above.)
+// A console that cannot be written, closed, /dev/full or a pipe nobody reads
+// (SIGPIPE), changes neither the status nor the result file, and no test
+// file gains a byte. The probe gives the verdicts intcheck never gives: a
+// partly correct one, a code that is no verdict, a rule that gives none and
+// a read past the output's end.
 TEST(CheckerFaults, UnwritableConsole) {
-  for (const ErrorSink sink : {ErrorSink::Unread, ErrorSink::Full}) {
-    for (const Verdict& v : kVerdicts) {
-      SCOPED_TRACE(std::string(sink == ErrorSink::Unread ? "unread pipe" : "/dev/full") +
-                   ", output " + v.output);
-      Files files(v.answer, v.output);
+  const struct {
+    const char* script;  // nullptr: intcheck judges `verdict`
+    const Verdict* verdict;
+    // The probe's output, verdict code (5 a failure) and texts.
+    std::string output = {};
+    int code = 0;
+    std::string description = {};
+    std::string comment = {};
+  } cases[] = {
+      {nullptr, &kVerdicts[0]},
+      {nullptr, &kVerdicts[1]},
+      {nullptr, &kVerdicts[2]},
+      {nullptr, &kVerdicts[3]},
+      {nullptr, &kVerdicts[4]},
+      {"F7 part", nullptr, "", 7, "PC1" + partial, "part"},
+      {"F-1 less", nullptr, "", -1, "PC-7" + partial, "less"},
+      {"F3 x", nullptr, "", 5, failure, badCode},
+      {"R", nullptr, "", 5, failure, silentRule},
+      {"O", nullptr, "abc", 5, failure, readPastEnd},
+  };
+  const struct {
+    ErrorSink sink;
+    const char* what;
+  } sinks[] = {
+      {ErrorSink::Closed, "closed"},
+      {ErrorSink::Full, "/dev/full"},
+      {ErrorSink::Unread, "unread pipe"},
+  };
+  for (const auto& s : sinks) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(s.what) + ", " +
+                   (c.script != nullptr ? std::string("probe ") + c.script
+                                        : "output " + c.verdict->output));
+      const bool probe = c.script != nullptr;
+      Files files(probe ? "" : c.verdict->answer, probe ? c.output : c.verdict->output);
+      if (probe) files.dir.write("input.txt", c.script);
+      const std::string input = readFile(files.input);
+      const int code = probe ? c.code : c.verdict->status;
       RunSetup setup;
-      setup.errorSink = sink;
+      setup.errorSink = s.sink;
       setup.arguments = files.three();
-      expectReport(run(setup), v.status, "");
+      expectReport(probe ? runProbe(setup) : run(setup), code & 0xFF, "");
       setup.arguments = files.four();
-      const bool failed = v.status == 5;
-      expectReport(run(setup), failed ? 5 : 0, "");
+      const bool failed = code == 5;
+      expectReport(probe ? runProbe(setup) : run(setup), failed ? 5 : 0, "");
       if (failed) {
         EXPECT_FALSE(exists(files.result));
       } else {
-        EXPECT_EQ(readFile(files.result), resultFile(v.status, v.verdict, v.comment));
+        EXPECT_EQ(readFile(files.result),
+                  probe ? resultFile(code, c.description, c.comment)
+                        : resultFile(code, c.verdict->verdict, c.verdict->comment));
       }
+      EXPECT_EQ(readFile(files.input), input);
+      EXPECT_EQ(readFile(files.output), probe ? c.output : c.verdict->output);
+      EXPECT_EQ(readFile(files.answer), probe ? "" : c.verdict->answer);
     }
   }
 }
 
 // Ctrl-C while the checker waits on a FIFO that nobody writes, either still
 // opening it (no writer at all) or reading it (a writer that stays silent):
-// status 255 at once, nothing on the console, no result file.
+// status 255 at once, nothing on the console, no result file. So it is
+// whatever signals the parent left blocked (a judge's daemon may block
+// SIGINT, or every signal, in the threads that start checkers).
 TEST(CheckerFaults, InterruptWhileBlockedOnFifo) {
-  for (const Role role : {Role::Input, Role::Output, Role::Answer}) {
-    for (const bool silentWriter : {false, true}) {
-      SCOPED_TRACE(std::string(roleName(role)) +
-                   (silentWriter ? ", blocked reading" : ", blocked opening"));
-      Files files("5", "5");
-      const std::string fifo = files.dir.file("fifo");
-      ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-      fileAt(files, role) = fifo;
-      const int writer = silentWriter ? ::open(fifo.c_str(), O_RDWR | O_NONBLOCK) : -1;
-      if (silentWriter) {
-        ASSERT_GE(writer, 0);
+  const struct {
+    BlockedSignals blocked;
+    const char* what;
+  } masks[] = {
+      {BlockedSignals::Unchanged, "no signal blocked"},
+      {BlockedSignals::Interrupt, "SIGINT blocked"},
+      {BlockedSignals::All, "every signal blocked"},
+  };
+  for (const auto& mask : masks) {
+    for (const Role role : {Role::Input, Role::Output, Role::Answer}) {
+      for (const bool silentWriter : {false, true}) {
+        SCOPED_TRACE(std::string(mask.what) + ", " + roleName(role) +
+                     (silentWriter ? ", blocked reading" : ", blocked opening"));
+        Files files("5", "5");
+        const std::string fifo = files.dir.file("fifo");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+        fileAt(files, role) = fifo;
+        const int writer = silentWriter ? ::open(fifo.c_str(), O_RDWR | O_NONBLOCK) : -1;
+        if (silentWriter) {
+          ASSERT_GE(writer, 0);
+        }
+        RunSetup setup;
+        setup.arguments = files.four();
+        setup.interruptAfterMs = 100;
+        setup.hangGuardMs = kHangGuardMs;
+        setup.blockedSignals = mask.blocked;
+        expectReport(run(setup), 255, "");
+        if (writer >= 0) ::close(writer);
+        EXPECT_FALSE(exists(files.result));
       }
-      RunSetup setup;
-      setup.arguments = files.four();
-      setup.interruptAfterMs = 100;
-      setup.hangGuardMs = kHangGuardMs;
-      expectReport(run(setup), 255, "");
-      if (writer >= 0) ::close(writer);
-      EXPECT_FALSE(exists(files.result));
     }
   }
 }
 
-// A folder under `dir` whose path is more than 300 characters long, each
-// part a valid file name.
-std::string longFolder(const TempDir& dir) {
+// Ctrl-C in the middle of a coloured report puts the terminal's own
+// foreground back before the run ends with 255: during the tone after
+// "ОШИБКА" (30 ms asleep, the widest window), or on a paused terminal
+// (Ctrl-S) where the very first write, the verdict's colour, waits. Without
+// colours there is nothing to put back, and nothing is written.
+TEST(CheckerFaults, InterruptDuringReportOnTerminal) {
+  const struct {
+    const char* what;
+    bool paused;
+    std::vector<std::string> environment;
+    std::string terminal;  // exactly what the terminal receives
+  } cases[] = {
+      {"during the tone", false, {}, red + failure + "\a" + normal},
+      {"during the tone, no colours", false, {"NO_COLOR=1"}, failure + "\a"},
+      {"paused at the first write", true, {}, normal},
+      {"paused at the first write, no colours", true, {"NO_COLOR=1"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // An empty answer: the checker failure, whose tone follows its text.
+    Files files("", "5");
+    RunSetup setup;
+    setup.arguments = files.three();
+    setup.environment = c.environment;
+    setup.errorSink = ErrorSink::Terminal;
+    setup.pauseTerminal = c.paused;
+    // Sent as soon as the run is asleep: in the tone's wait, or in the
+    // write to the paused terminal. Nothing else in a run waits.
+    setup.interruptAfterMs = 0;
+    setup.hangGuardMs = kHangGuardMs;
+    expectReport(run(setup), 255, c.terminal);
+  }
+}
+
+// A folder under `dir` whose path is more than 300 characters long, each of
+// its three parts 100 times one of `letters`.
+std::string longFolder(const TempDir& dir, const std::vector<std::string>& letters) {
   std::string path = dir.path();
-  for (const char letter : {'d', 'e', 'f'}) path += "/" + std::string(100, letter);
+  for (const std::string& letter : letters) {
+    path += "/";
+    for (int i = 0; i < 100; ++i) path += letter;
+  }
   std::filesystem::create_directories(path);
   return path;
 }
 
-// File names are used as given: spaces, control codes, bytes past ASCII and
-// more than 300 characters all open the very file named (the output's value
-// is seen, and the result file appears by its name). Quoted in a comment,
-// the name shows each byte as its glyph and is cut within 255 characters.
+// File names are used as given: spaces, control codes, bytes past ASCII,
+// characters of any script and more than 300 characters all open the very
+// file named (the output's value is seen, and the result file appears by its
+// name). Quoted in a comment, on the console and in the result file, a name
+// that is valid UTF-8 is spelled in code page 866 (a character outside it as
+// "?"), any other keeps its bytes; the console shows each byte as its glyph,
+// and the comment is cut within 255 characters.
 TEST(CheckerFaults, FileNamesAsGiven) {
+  const std::vector<std::string> ascii = {"d", "e", "f"};
+  const std::vector<std::string> cyrillic = {"д", "е", "ж"};
   const struct {
     const char* what;
-    std::string stem;   // the start of each file's name
-    std::string shown;  // the stem on the console
-    bool longFolder;    // the files lie in a folder of a 300-character path
+    std::string stem;     // the start of each file's name
+    std::string spelled;  // the stem as comments quote it, in code page 866
+    std::vector<std::string> folder;  // letters of a long folder's parts, if any
   } cases[] = {
-      {"spaces", "  a name  with spaces ", "  a name  with spaces ", false},
+      {"spaces", "  a name  with spaces ", "  a name  with spaces ", {}},
       {"control codes", "esc\x1b[2J soh\x01 del\x7f tab\t ctrl-z\x1a",
-       "esc←[2J soh☺ del⌂ tab○ ctrl-z→", false},
-      {"UTF-8 letters", "ответ", "ответ", false},
-      {"code page 866 letters", "\xae\xe2\xa2\xa5\xe2", "ответ", false},
-      {"bytes 0x80 and 0xFF", "\x80\xff", "А\u00A0", false},
-      {"a path of more than 300 characters", "name", "name", true},
+       "esc\x1b[2J soh\x01 del\x7f tab\t ctrl-z\x1a", {}},
+      {"UTF-8 letters", "ответ", toCp866("ответ"), {}},
+      {"UTF-8 outside code page 866", "日本 ñ", "?? ?", {}},
+      {"UTF-8 spoiled by one byte", "нет\xff", "нет\xff", {}},
+      {"code page 866 letters", "\xae\xe2\xa2\xa5\xe2", "\xae\xe2\xa2\xa5\xe2", {}},
+      {"bytes 0x80 and 0xFF", "\x80\xff", "\x80\xff", {}},
+      {"a path of more than 300 characters", "name", "name", ascii},
+      {"a UTF-8 path of more than 300 characters", "ответ", toCp866("ответ"), cyrillic},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    // The files' names relative to the test's folder.
+    // The files' names relative to the test's folder, and that part as
+    // comments spell it: the folders are ASCII or Cyrillic UTF-8.
     const std::string sub =
-        c.longFolder ? longFolder(dir).substr(dir.path().size() + 1) + "/" : "";
+        c.folder.empty() ? "" : longFolder(dir, c.folder).substr(dir.path().size() + 1) + "/";
     const auto name = [&](const char* suffix) { return dir.file(sub + c.stem + suffix); };
-    const auto shown = [&](const char* suffix) {
-      return dir.file(sub + c.shown + suffix);  // the folder's path is ASCII
+    const auto spelled = [&](const char* suffix) {
+      return dir.file(toCp866(sub) + c.spelled + suffix);  // the test's folder is ASCII
     };
+    const auto shown = [&](const char* suffix) { return shownOnConsole(spelled(suffix)); };
     const std::string input = dir.write(sub + c.stem + ".in", "2 3\n");
     const std::string output = dir.write(sub + c.stem + ".out", "6");
     const std::string answer = dir.write(sub + c.stem + ".ans", "5");
     const std::string result = name(".res");
-    if (c.longFolder) {
+    if (!c.folder.empty()) {
       ASSERT_GT(input.size(), 300u);
     }
     // Every file is found: the values are compared, the verdict lands in
@@ -611,15 +736,49 @@ TEST(CheckerFaults, FileNamesAsGiven) {
     expectReport(run({input, output, answer}), 1, consoleReport(wa, tooMany));
     expectReport(run({input, output, answer, result}), 0, "");
     EXPECT_EQ(readFile(result), resultFile(1, wa, tooMany));
-    // Names that lead nowhere are quoted.
+    // Names that lead nowhere are quoted, on the console and in the file.
     const std::string missing = name(".none");
     expectReport(run({input, missing, answer}), 2,
                  consoleReport(pe, missingFile + shown(".none")));
-    expectReport(run({input, output, missing}), 5, answerFailure(endOfData, shown(".none")));
+    expectReport(run({input, missing, answer, result}), 0, "");
+    EXPECT_EQ(readFile(result),
+              resultFileBytes("2", toCp866(pe),
+                              (toCp866(missingFile) + spelled(".none")).substr(0, 255)));
+    expectReport(run({input, output, missing}), 5, fileFailure(endOfData, shown(".none")));
     // So is a result file that cannot be created.
     const std::string unwritable = name(".none/result");
     expectReport(run({input, output, answer, unwritable}), 5,
                  consoleReport(failure, cannotCreate + shown(".none/result")));
+  }
+}
+
+// The program's own name in the usage line is spelled as file names are:
+// UTF-8 in code page 866 ("?" for what it lacks), cut to 255 characters, not
+// bytes; any other name with its bytes, each shown as its glyph.
+TEST(CheckerFaults, ProgramNameSpelledInUsage) {
+  std::string longCyrillic;
+  std::string longCyrillicCut;
+  for (int i = 0; i < 300; ++i) {
+    longCyrillic += "я";
+    if (i < 255) longCyrillicCut += "я";
+  }
+  const struct {
+    std::string argv0;
+    std::string shown;  // as the usage line shows it on the console
+  } cases[] = {
+      {"/opt/судья/intcheck", "/opt/судья/intcheck"},
+      {"C:\\судья\\日本.exe", "??.exe"},
+      {"/opt/日本/ñ", "/opt/??" "/?"},
+      {"/opt/нет\xff/intcheck", "/opt/╨╜╨╡╤В\u00A0/intcheck"},
+      {"/opt/\x80\xfe", "/opt/А■"},
+      {longCyrillic, longCyrillicCut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argv0);
+    RunSetup setup;
+    setup.setProgramName = true;
+    setup.programName = c.argv0;
+    expectReport(run(setup), 5, consoleReport(failure, usage(c.shown)));
   }
 }
 
@@ -697,7 +856,7 @@ TEST(CheckerFaults, LongTokenIsRefusedUnread) {
     if (unblock >= 0) ::close(unblock);
     writer.join();
     expectReport(result, role == Role::Output ? 2 : 5,
-                 role == Role::Output ? consoleReport(pe, tooLong) : answerFailure(tooLong, fifo));
+                 role == Role::Output ? consoleReport(pe, tooLong) : fileFailure(tooLong, fifo));
     // One read buffer taken and one pipe filled, at most: far below the whole.
     EXPECT_LT(written.load(), std::size_t{1} << 20);
   }
@@ -766,8 +925,228 @@ TEST(CheckerFaults, VerifierProbes) {
     {
       Files files(c.probe, "5");
       expectReport(run(files.three()), c.asAnswer,
-                   c.asAnswer == 5 ? answerFailure(c.answerComment, files.answer)
+                   c.asAnswer == 5 ? fileFailure(c.answerComment, files.answer)
                                    : consoleReport(wa, c.answerComment));
+    }
+  }
+}
+
+// A judge's file-size limit (ulimit -f) makes a write past it fail, and
+// never kills the run. A result file that cannot be written whole is left
+// empty, never a part of a report, and the run is the checker failure on the
+// console; a failure still writes none. A console on a file keeps what
+// fitted, and the verdict keeps its status.
+TEST(CheckerFaults, FileSizeLimit) {
+  if (runWrapperSet())
+    GTEST_SKIP() << "memcheck writes the program's command line to a file of its own at "
+                    "start-up, and the limit ends it by SIGXFSZ before the program runs";
+  // No byte, a part of the first line, a cut after whole lines.
+  for (const unsigned long long limit : {0ull, 16ull, 64ull}) {
+    for (const Verdict& v : kVerdicts) {
+      SCOPED_TRACE("limit " + std::to_string(limit) + ", output " + v.output);
+      Files files(v.answer, v.output);
+      const std::string report = reportOf(v, files.answer);
+      RunSetup setup;
+      setup.limits = {{RLIMIT_FSIZE, limit}};
+      setup.arguments = files.four();
+      if (v.status == 5) {
+        expectReport(run(setup), 5, report);
+        EXPECT_FALSE(exists(files.result));
+      } else {
+        expectReport(run(setup), 5, consoleReport(failure, cannotCreate + files.result));
+        bool written = false;
+        EXPECT_EQ(readFile(files.result, &written), "");
+        EXPECT_TRUE(written);
+      }
+      setup.arguments = files.three();
+      setup.errorSink = ErrorSink::File;
+      setup.errorFile = files.dir.file("console.txt");
+      expectReport(run(setup), v.status, report.substr(0, limit));
+    }
+  }
+}
+
+// The names of the process's own descriptors read the descriptor as it is,
+// never reopened: standard input as the output gives the verdicts a file
+// gives, also when it is a pipe made by root and the checker runs as nobody,
+// or a socket, neither of which could be opened again. A descriptor that is
+// closed, or open for writing only, is a missing file; a name that only
+// looks like one (a leading zero) is opened as a name.
+TEST(CheckerFaults, OwnDescriptorsAsOutput) {
+  const struct {
+    const char* what;
+    InputSource source;
+    bool asNobody;
+  } sources[] = {
+      {"a pipe", InputSource::Pipe, false},
+      {"a pipe made by root, as nobody", InputSource::Pipe, true},
+      {"a socket", InputSource::Socket, false},
+      {"a socket, as nobody", InputSource::Socket, true},
+  };
+  const struct {
+    std::string fed;
+    int status;
+    std::string verdict;
+    std::string comment;
+  } verdicts[] = {
+      {"5\r\n", 0, ok, ""},
+      {" \t6", 1, wa, tooMany},
+      {"5\n5\n", 2, pe, extraData},
+      {"5x", 2, pe, notAnInteger("5x")},
+      {"", 2, pe, endOfData},
+  };
+  for (const auto& s : sources) {
+    if (s.asNobody && !canRunAsNobody()) continue;
+    for (const char* name : {"/dev/stdin", "/dev/fd/0", "/proc/self/fd/0"}) {
+      for (const auto& v : verdicts) {
+        SCOPED_TRACE(std::string(name) + " on " + s.what + ", fed " +
+                     ::testing::PrintToString(v.fed));
+        Files files("5", "");
+        RunSetup setup;
+        setup.arguments = {files.input, name, files.answer};
+        setup.input = s.source;
+        setup.asNobody = s.asNobody;
+        setup.standardInput = v.fed;
+        setup.hangGuardMs = kHangGuardMs;
+        expectReport(run(setup), v.status, consoleReport(v.verdict, v.comment));
+      }
+    }
+  }
+  // Standard input holds a right answer, so reading it would pass.
+  for (const char* name : {"/dev/stdout", "/dev/stderr", "/dev/fd/1", "/proc/self/fd/2",
+                           "/dev/fd/7", "/proc/self/fd/7", "/dev/fd/00"}) {
+    SCOPED_TRACE(name);
+    Files files("5", "");
+    RunSetup setup;
+    setup.arguments = {files.input, name, files.answer};
+    setup.standardInput = "5";
+    // Reopened for reading, a pipe's writing end waits for a writer forever.
+    setup.hangGuardMs = kHangGuardMs;
+    expectReport(run(setup), 2, consoleReport(pe, missingFile + name));
+  }
+  // A closed standard input is /dev/null to the program: empty, not the
+  // input file that would otherwise have taken descriptor 0 (its "2" would
+  // be a wrong answer).
+  for (const bool allClosed : {false, true}) {
+    SCOPED_TRACE(allClosed ? "0, 1 and 2 closed" : "0 closed");
+    Files files("5", "");
+    RunSetup setup;
+    setup.arguments = {files.input, "/dev/stdin", files.answer};
+    setup.closeInput = true;
+    if (allClosed) {
+      setup.closeOutput = true;
+      setup.errorSink = ErrorSink::Closed;
+      setup.arguments.push_back(files.result);
+    }
+    expectReport(run(setup), allClosed ? 0 : 2, allClosed ? "" : consoleReport(pe, endOfData));
+    if (allClosed) {
+      EXPECT_EQ(readFile(files.result), resultFile(2, pe, endOfData));
+    }
+  }
+}
+
+// A non-blocking standard error that is full when the report comes (a
+// judge reading it late): the checker waits until it can write, and the
+// report arrives whole after what filled the pipe, with the verdict's status.
+TEST(CheckerFaults, NonBlockingFullConsole) {
+  for (const Verdict& v : kVerdicts) {
+    SCOPED_TRACE("output " + v.output);
+    Files files(v.answer, v.output);
+    RunSetup setup;
+    setup.arguments = files.three();
+    setup.errorSink = ErrorSink::Busy;
+    setup.hangGuardMs = kHangGuardMs;
+    expectReport(run(setup), v.status, reportOf(v, files.answer));
+  }
+  // A failure after a result file that cannot be created, and the usage
+  // report with its two lines.
+  Files files("5", "6");
+  const std::string unwritable = files.dir.file("missing/result.txt");
+  RunSetup setup;
+  setup.errorSink = ErrorSink::Busy;
+  setup.hangGuardMs = kHangGuardMs;
+  setup.arguments = {files.input, files.output, files.answer, unwritable};
+  expectReport(run(setup), 5, consoleReport(failure, cannotCreate + unwritable));
+  setup.arguments = {files.input};
+  expectReport(run(setup), 5, consoleReport(failure, usage(kIntcheck)));
+}
+
+// A descriptor limit (ulimit -n) so low that a file cannot be opened is the
+// run's own failure, never a verdict about the file: the input, the output
+// and the answer each "Ошибка открытия файла" with their name, the result
+// file the failure to create it. With 0 to 2 open, the input takes
+// descriptor 3, the output 4, the answer 5 and the result file 6, so a limit
+// of N leaves the file on descriptor N unopened.
+TEST(CheckerFaults, DescriptorLimit) {
+  if (runWrapperSet())
+    GTEST_SKIP() << "memcheck keeps descriptors of its own at the top of the limit, and "
+                    "cannot start under one this low";
+  // The dynamic loader takes descriptor 3 itself to open the shared
+  // libraries, so a dynamically linked checker does not start at all under
+  // a limit of 3: the input's row needs a static one.
+  const bool inputRowHolds = !hasProgramInterpreter(kIntcheck);
+  for (const unsigned long long limit : {3ull, 4ull, 5ull, 6ull, 7ull}) {
+    if (limit == 3 && !inputRowHolds) continue;
+    for (const Verdict& v : {kVerdicts[1], kVerdicts[4]}) {
+      SCOPED_TRACE("limit " + std::to_string(limit) + ", output " + v.output);
+      Files files(v.answer, v.output);
+      const std::vector<std::string> unopened = {files.input, files.output, files.answer};
+      RunSetup setup;
+      setup.limits = {{RLIMIT_NOFILE, limit}};
+      if (limit <= 5) {
+        const std::string report = consoleReport(failure, openError + unopened[limit - 3]);
+        setup.arguments = files.three();
+        expectReport(run(setup), 5, report);
+        setup.arguments = files.four();
+        expectReport(run(setup), 5, report);
+        EXPECT_FALSE(exists(files.result));
+        continue;
+      }
+      setup.arguments = files.three();
+      expectReport(run(setup), v.status, reportOf(v, files.answer));
+      setup.arguments = files.four();
+      if (limit == 6 && v.status != 5) {
+        expectReport(run(setup), 5, consoleReport(failure, cannotCreate + files.result));
+        EXPECT_FALSE(exists(files.result));
+      } else {
+        expectVerdict(setup, files, v);
+      }
+    }
+  }
+}
+
+// The other limits and masks of a judge's sandbox change no verdict: an
+// address space of a few MiB, no process to spare, every signal blocked, and
+// all of them at once with file-size and descriptor limits that leave room.
+TEST(CheckerFaults, SandboxKeepsVerdicts) {
+  // The dynamically linked debug build maps about 6 MiB before main (its
+  // shared libraries, the stack); the static release build far less.
+  constexpr unsigned long long addressSpace = 8ull << 20;
+  const struct {
+    const char* what;
+    std::vector<ResourceLimit> limits;
+    BlockedSignals blocked;
+    bool limitsAddressSpace;
+  } sandboxes[] = {
+      {"an address space of 8 MiB", {{RLIMIT_AS, addressSpace}}, BlockedSignals::Unchanged,
+       true},
+      {"no process to spare", {{RLIMIT_NPROC, 0}}, BlockedSignals::Unchanged, false},
+      {"every signal blocked", {}, BlockedSignals::All, false},
+      {"all of them",
+       {{RLIMIT_AS, addressSpace}, {RLIMIT_NPROC, 0}, {RLIMIT_FSIZE, 1ull << 20},
+        {RLIMIT_NOFILE, 16}},
+       BlockedSignals::All, true},
+  };
+  for (const auto& s : sandboxes) {
+    // Address space that a wrapper or the sanitizer's shadow needs.
+    if (s.limitsAddressSpace && (runWrapperSet() || kAddressSanitizer)) continue;
+    for (const Verdict& v : kVerdicts) {
+      SCOPED_TRACE(std::string(s.what) + ", output " + v.output);
+      Files files(v.answer, v.output);
+      RunSetup setup;
+      setup.limits = s.limits;
+      setup.blockedSignals = s.blocked;
+      expectVerdict(setup, files, v);
     }
   }
 }
