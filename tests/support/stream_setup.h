@@ -32,7 +32,7 @@ inline std::unique_ptr<TokenStream, ClosingStream> openStream(const std::string&
 // GoogleTest on Windows reads a death test's standard error in text mode,
 // which turns each CR LF into LF: there the line ends are matched as LF.
 inline std::string literally(const std::string& text) {
-  const std::string escaped =
+  std::string escaped =
       std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
 #ifdef _WIN32
   return std::regex_replace(escaped, std::regex("\r\n"), "\n");
