@@ -31,6 +31,7 @@
 
 #include "tests/support/checker_texts.h"
 #include "tests/support/program_run.h"
+#include "tests/support/under_wine.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ bool exists(const std::string& path) {
 // out as with writable ones, on the console and in a result file, and a
 // read-only input is read (the probe's script).
 TEST(CheckerFaults, ReadOnlyFilesAsNobody) {
+  if (intcheck::testing::underWine()) GTEST_SKIP() << intcheck::testing::wineSkip::nobody;
   if (!canRunAsNobody()) GTEST_SKIP() << "cannot run as nobody here";
   const struct {
     std::string answer;
@@ -201,6 +203,7 @@ TEST(CheckerFaults, DirectoryAsTestFile) {
 
 // A file of mode 0000 cannot be opened by nobody.
 TEST(CheckerFaults, UnreadableFileAsNobody) {
+  if (intcheck::testing::underWine()) GTEST_SKIP() << intcheck::testing::wineSkip::nobody;
   if (!canRunAsNobody()) GTEST_SKIP() << "cannot run as nobody here";
   expectMissingByRole(
       [](const TempDir&, const std::string& file) {
@@ -242,6 +245,7 @@ TEST(CheckerFaults, DevicesAsTestFiles) {
       {"/dev/zero", Role::Input, "", 0, consoleReport(ok, "")},
   };
   for (const auto& c : cases) {
+    if (intcheck::testing::underWine() && c.device == "/dev/stdin") continue;  // ownDescriptor
     SCOPED_TRACE(c.device + " as the " + roleName(c.role) + ", standard input " +
                  ::testing::PrintToString(c.standardInput) + (c.probe ? ", probe" : ""));
     Files files("5", "5");
@@ -367,6 +371,7 @@ TEST(CheckerFaults, ResultFileCannotBeWritten) {
   for (const auto& p : places) {
     // Where no one can run as nobody, a folder's mode means nothing.
     if (p.place == Place::ReadOnlyFolder && !canRunAsNobody()) continue;
+    if (p.place == Place::ReadOnlyFolder && intcheck::testing::underWine()) continue;  // nobody
     for (const auto& v : verdicts) {
       SCOPED_TRACE(std::string(p.what) + ", output " + ::testing::PrintToString(v.output));
       Files files(v.answer, v.output);
@@ -428,6 +433,7 @@ TEST(CheckerFaults, FailureKeepsOlderResultFile) {
       {"missing output, for contrast", "5", missing, "", false, 0, "", true},
   };
   for (const auto& c : cases) {
+    if (intcheck::testing::underWine() && c.extraArgument) continue;  // programName
     SCOPED_TRACE(c.what);
     files.dir.write("answer.txt", c.answer);
     files.dir.write("result.txt", old);
@@ -487,6 +493,8 @@ void expectVerdict(RunSetup setup, const Files& files, const Verdict& v) {
 // which descriptor each file would take. (Descriptor 2 alone is the closed
 // console of UnwritableConsole.)
 TEST(CheckerFaults, StandardDescriptorsClosed) {
+  if (intcheck::testing::underWine())
+    GTEST_SKIP() << intcheck::testing::wineSkip::closedDescriptor;
   const struct {
     const char* what;
     bool input;
@@ -569,6 +577,7 @@ TEST(CheckerFaults, UnwritableConsole) {
       {ErrorSink::Unread, "unread pipe"},
   };
   for (const auto& s : sinks) {
+    if (intcheck::testing::underWine() && s.sink == ErrorSink::Closed) continue;  // closedDescriptor
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(s.what) + ", " +
                    (c.script != nullptr ? std::string("probe ") + c.script
@@ -616,6 +625,9 @@ TEST(CheckerFaults, InterruptWhileBlockedOnFifo) {
   for (const auto& mask : masks) {
     for (const Role role : {Role::Input, Role::Output, Role::Answer}) {
       for (const bool silentWriter : {false, true}) {
+        if (intcheck::testing::underWine() &&
+            (!silentWriter || mask.blocked != BlockedSignals::Unchanged))
+          continue;  // signals
         SCOPED_TRACE(std::string(mask.what) + ", " + roleName(role) +
                      (silentWriter ? ", blocked reading" : ", blocked opening"));
         Files files("5", "5");
@@ -645,6 +657,7 @@ TEST(CheckerFaults, InterruptWhileBlockedOnFifo) {
 // (Ctrl-S) where the very first write, the verdict's colour, waits. Without
 // colours there is nothing to put back, and nothing is written.
 TEST(CheckerFaults, InterruptDuringReportOnTerminal) {
+  if (intcheck::testing::underWine()) GTEST_SKIP() << intcheck::testing::wineSkip::terminal;
   const struct {
     const char* what;
     bool paused;
@@ -713,6 +726,8 @@ TEST(CheckerFaults, FileNamesAsGiven) {
       {"a UTF-8 path of more than 300 characters", "ответ", toCp866("ответ"), cyrillic},
   };
   for (const auto& c : cases) {
+    if (intcheck::testing::underWine() && !intcheck::testing::windowsCanName(c.stem))
+      continue;  // names
     SCOPED_TRACE(c.what);
     TempDir dir;
     // The files' names relative to the test's folder, and that part as
@@ -756,6 +771,7 @@ TEST(CheckerFaults, FileNamesAsGiven) {
 // UTF-8 in code page 866 ("?" for what it lacks), cut to 255 characters, not
 // bytes; any other name with its bytes, each shown as its glyph.
 TEST(CheckerFaults, ProgramNameSpelledInUsage) {
+  if (intcheck::testing::underWine()) GTEST_SKIP() << intcheck::testing::wineSkip::programName;
   std::string longCyrillic;
   std::string longCyrillicCut;
   for (int i = 0; i < 300; ++i) {
@@ -814,6 +830,7 @@ TEST(CheckerFaults, LongBlankTail) {
     SCOPED_TRACE(c.what);
     Files files("5", "5" + tail + c.end);
     expectReport(run(files.three()), c.status, consoleReport(c.verdict, c.comment));
+    if (intcheck::testing::underWine()) continue;  // ownDescriptor
     RunSetup setup;
     setup.arguments = {files.input, "/dev/stdin", files.answer};
     setup.standardInput = readFile(files.output);
@@ -973,6 +990,7 @@ TEST(CheckerFaults, FileSizeLimit) {
 // closed, or open for writing only, is a missing file; a name that only
 // looks like one (a leading zero) is opened as a name.
 TEST(CheckerFaults, OwnDescriptorsAsOutput) {
+  if (intcheck::testing::underWine()) GTEST_SKIP() << intcheck::testing::wineSkip::ownDescriptor;
   const struct {
     const char* what;
     InputSource source;
@@ -1049,6 +1067,7 @@ TEST(CheckerFaults, OwnDescriptorsAsOutput) {
 // judge reading it late): the checker waits until it can write, and the
 // report arrives whole after what filled the pipe, with the verdict's status.
 TEST(CheckerFaults, NonBlockingFullConsole) {
+  if (intcheck::testing::underWine()) GTEST_SKIP() << intcheck::testing::wineSkip::nonBlocking;
   for (const Verdict& v : kVerdicts) {
     SCOPED_TRACE("output " + v.output);
     Files files(v.answer, v.output);

@@ -15,6 +15,7 @@
 #include "platform/code_page.h"
 #include "tests/support/checker_texts.h"
 #include "tests/support/program_run.h"
+#include "tests/support/under_wine.h"
 
 namespace intcheck {
 namespace {
@@ -48,6 +49,7 @@ RunResult runProbe(const std::string& script, const std::string& output = "",
 // default foreground, which is the last colour set, so the terminal is left as
 // it was found.
 TEST(Console, VerdictColoursOnTerminal) {
+  if (testing::underWine()) GTEST_SKIP() << testing::wineSkip::terminal;
   const struct {
     std::string script;
     std::string output;
@@ -80,6 +82,7 @@ TEST(Console, VerdictColoursOnTerminal) {
 // failure still reports there in colour with the tone, also when it is the
 // result file itself that cannot be written.
 TEST(Console, ResultFileOnTerminal) {
+  if (testing::underWine()) GTEST_SKIP() << testing::wineSkip::terminal;
   TempDir dir;
   const std::string unwritable = dir.file("missing/result");
   const struct {
@@ -109,6 +112,7 @@ TEST(Console, ResultFileOnTerminal) {
 // The usage report of start-up on a terminal: its comment holds a line end
 // of its own, which reaches the terminal as CR LF.
 TEST(Console, UsageOnTerminal) {
+  if (testing::underWine()) GTEST_SKIP() << testing::wineSkip::terminal;
   RunSetup setup;
   setup.setProgramName = true;
   setup.programName = "intcheck";
@@ -121,6 +125,7 @@ TEST(Console, UsageOnTerminal) {
 // anything but the empty string, or TERM=dumb, gives plain text. The tone is
 // no colour, so a failure keeps its BEL either way.
 TEST(Console, ColourSwitches) {
+  if (testing::underWine()) GTEST_SKIP() << testing::wineSkip::terminal;
   const struct {
     std::vector<std::string> environment;
     bool colours;
@@ -209,6 +214,7 @@ TEST(Console, ControlBytesShownAsGlyphs) {
   spellOut(endMarker + 1, std::end(controlGlyphs), comment, shown);
   expectReport(runProbe("F1 " + comment, "", ErrorSink::Pipe), 1,
                wa + " " + shown + " \r\n");
+  if (testing::underWine()) return;  // terminal
   expectReport(runProbe("F1 " + comment, "", ErrorSink::Terminal), 1,
                red + wa + normal + " " + shown + " \r\n");
 }
@@ -216,6 +222,7 @@ TEST(Console, ControlBytesShownAsGlyphs) {
 // A file name quoted in a comment goes through the same glyphs, the byte 26
 // included (a file name may hold it, a test file's data cannot).
 TEST(Console, FileNameBytesShownAsGlyphs) {
+  if (testing::underWine()) GTEST_SKIP() << testing::wineSkip::terminal;
   TempDir dir;
   RunSetup setup;
   setup.arguments = {dir.write("in", "F0 "), dir.file("a\x1a\x1b[2J\x7f" "b"),
@@ -230,6 +237,7 @@ TEST(Console, FileNameBytesShownAsGlyphs) {
 // terminal with every ESC shown as "←": the only ESC bytes left are the
 // report's own two SGR sequences.
 TEST(Console, EscapeSequencesInCommentDefused) {
+  if (testing::underWine()) GTEST_SKIP() << testing::wineSkip::terminal;
   const std::string comment =
       "\x1b[31mred\x1b]0;title\a\x1b[2J\x1b[H\x1b" "c\x1b[0m";
   const RunResult result =

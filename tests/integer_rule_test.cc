@@ -10,6 +10,7 @@
 
 #include "tests/support/checker_texts.h"
 #include "tests/support/program_run.h"
+#include "tests/support/under_wine.h"
 
 namespace {
 
@@ -194,6 +195,7 @@ TEST(IntegerRule, NotAnIntegerMessageIsCutAt255) {
 // The verdicts in their colours on a terminal, the extra-data presentation
 // error in light cyan and every other one in light red.
 TEST(IntegerRule, ReportColoursOnTerminal) {
+  if (intcheck::testing::underWine()) GTEST_SKIP() << intcheck::testing::wineSkip::terminal;
   using namespace intcheck::testing::colour;
   const struct {
     std::string answer;

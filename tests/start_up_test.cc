@@ -11,6 +11,7 @@
 
 #include "tests/support/checker_texts.h"
 #include "tests/support/program_run.h"
+#include "tests/support/under_wine.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ struct Files {
 };
 
 TEST(StartUp, UsageForWrongArgumentCount) {
+  if (intcheck::testing::underWine()) GTEST_SKIP() << intcheck::testing::wineSkip::programName;
   const Files files;
   const std::vector<std::vector<std::string>> commandLines = {
       {},
@@ -83,6 +85,7 @@ TEST(StartUp, UsageForWrongArgumentCount) {
 }
 
 TEST(StartUp, UsageShowsProgramNameAfterLastBackslash) {
+  if (intcheck::testing::underWine()) GTEST_SKIP() << intcheck::testing::wineSkip::programName;
   struct Case {
     std::string argv0;
     std::string shown;
@@ -108,6 +111,7 @@ TEST(StartUp, UsageShowsProgramNameAfterLastBackslash) {
 }
 
 TEST(StartUp, UsageWithLongProgramNameIsCut) {
+  if (intcheck::testing::underWine()) GTEST_SKIP() << intcheck::testing::wineSkip::programName;
   // The header has 66 characters; with CR LF and the leading space of the
   // line, 255 - 1 - 66 - 2 = 186 characters of the program's name are left
   // and the whole " <input file> ..." part is gone.
@@ -133,6 +137,7 @@ TEST(StartUp, ThreeOrFourArguments) {
 }
 
 TEST(StartUp, NamesAreTakenAsGiven) {
+  if (intcheck::testing::underWine()) GTEST_SKIP() << intcheck::testing::wineSkip::names;
   // Spaces, tabs and quotation marks are part of a name. Each run has all
   // three such files read: the script from the input, blanks from the
   // output (else "Отсутствует файл"), and the verdict lands in the result.

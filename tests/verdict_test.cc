@@ -14,6 +14,7 @@
 #include "framework/text.h"
 #include "tests/support/checker_texts.h"
 #include "tests/support/program_run.h"
+#include "tests/support/under_wine.h"
 
 namespace {
 
@@ -266,6 +267,7 @@ TEST(ResultFile, CannotBeWritten) {
 }
 
 TEST(ResultFile, InReadOnlyDirectory) {
+  if (intcheck::testing::underWine()) GTEST_SKIP() << intcheck::testing::wineSkip::nobody;
   if (!canRunAsNobody()) GTEST_SKIP() << "cannot run as nobody here";
   const Probe probe;
   const std::string locked = probe.dir().file("locked");
