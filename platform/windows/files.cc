@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <string>
 
 #include "platform/windows/handle_io.h"
 #include "platform/windows/system_answers.h"
@@ -16,6 +15,9 @@
 
 namespace intcheck::platform {
 namespace {
+
+// The wide form of the name being opened: one at a time, statically placed.
+windows::SystemName systemName;
 
 HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file.value); }
 HANDLE handleOf(std::intptr_t value) { return reinterpret_cast<HANDLE>(value); }
@@ -40,7 +42,7 @@ Opening openForReading(const char* name, FileHandle& file, std::int64_t& size) {
   // A directory cannot be opened this way (that needs backup semantics): the
   // system refuses it as a denied access.
   const HANDLE handle = ::CreateFileW(
-      windows::systemName(name).c_str(), GENERIC_READ,
+      systemName.make(name), GENERIC_READ,
       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
       FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return windows::openingAfter(::GetLastError());
@@ -68,7 +70,7 @@ void closeFile(FileHandle file) { ::CloseHandle(handleOf(file)); }
 
 void WrittenFile::create(const char* name) {
   const HANDLE handle =
-      ::CreateFileW(windows::systemName(name).c_str(), GENERIC_WRITE,
+      ::CreateFileW(systemName.make(name), GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   handle_ = reinterpret_cast<std::intptr_t>(handle);  // INVALID_HANDLE_VALUE is -1

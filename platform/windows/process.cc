@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include <string>
+#include <cwchar>
 
 #include "platform/windows/console_state.h"
 #include "platform/windows/process_start.h"
@@ -15,8 +15,7 @@ namespace intcheck::platform {
 namespace {
 
 int count = 0;
-// The arguments, argument 0 first; never freed, as they live as long as the
-// process (and no destructor runs at its end).
+// The arguments, argument 0 first; they live as long as the process.
 const char* const* list = nullptr;
 
 // Runs on a thread of its own that the system starts for the event.
@@ -33,34 +32,20 @@ void prepareSystem() {
   ::SetConsoleCtrlHandler(endOnInterrupt, TRUE);
 }
 
-// A copy of `text` that lives as long as the process.
-const char* kept(const std::string& text) {
-  char* copy = new char[text.size() + 1];
-  text.copy(copy, text.size());
-  copy[text.size()] = '\0';
-  return copy;
-}
-
-// The path of the program's own file as the system reports it; empty when
-// it cannot be had.
-std::wstring ownPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return L"";
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    if (path.size() >= 32768) return L"";  // longer than any path can be
-    path.resize(path.size() * 2);
-  }
-}
-
 void keepArguments(int argumentTotal, const char* const* arguments) {
   count = argumentTotal > 1 ? argumentTotal - 1 : 0;
   list = arguments;
+}
+
+// The path of the program's own file as the system reports it.
+constexpr DWORD longestPath = 32768;
+wchar_t ownPath[longestPath];
+
+// Reads the path into ownPath and returns its length; 0 when it cannot be
+// had, so that argument 0 is empty.
+std::size_t readOwnPath() {
+  const DWORD length = ::GetModuleFileNameW(nullptr, ownPath, longestPath);
+  return length > 0 && length < longestPath ? length : 0;
 }
 
 }  // namespace
@@ -70,11 +55,31 @@ namespace windows {
 void prepareProcessWide(int argumentTotal, wchar_t** argumentList) {
   prepareSystem();
   const int total = argumentTotal > 1 ? argumentTotal : 1;
-  const char** texts = new const char*[static_cast<std::size_t>(total) + 1];
-  texts[0] = kept(utf8FromWide(ownPath()));
-  for (int i = 1; i < total; ++i)
-    texts[i] = kept(utf8FromWide(argumentList[i] != nullptr ? argumentList[i] : L""));
-  texts[total] = nullptr;
+  const auto arguments = static_cast<std::size_t>(total);
+  // One block for the pointers and every text in UTF-8, three bytes at most
+  // for each UTF-16 unit and a NUL after each; never freed.
+  const std::size_t ownLength = readOwnPath();
+  std::size_t bytes = (arguments + 1) * sizeof(char*) + 3 * ownLength + 1;
+  for (std::size_t i = 1; i < arguments; ++i)
+    bytes += 3 * std::wcslen(argumentList[i]) + 1;
+  void* block = ::HeapAlloc(::GetProcessHeap(), 0, bytes);
+  if (block == nullptr) {
+    // Memory for the command line is what any program needs first.
+    static const char* const none[] = {"", nullptr};
+    keepArguments(1, none);
+    return;
+  }
+  const auto texts = static_cast<const char**>(block);
+  char* at = reinterpret_cast<char*>(texts + arguments + 1);
+  const auto keep = [&](std::size_t index, const wchar_t* wide, std::size_t length) {
+    texts[index] = at;
+    at += utf8FromWide(wide, length, at);
+    *at++ = '\0';
+  };
+  keep(0, ownPath, ownLength);
+  for (std::size_t i = 1; i < arguments; ++i)
+    keep(i, argumentList[i], std::wcslen(argumentList[i]));
+  texts[arguments] = nullptr;
   keepArguments(total, texts);
 }
 

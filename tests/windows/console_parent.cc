@@ -25,7 +25,11 @@
 
 namespace {
 
-using intcheck::platform::windows::utf8FromWide;
+std::string utf8FromWide(const std::wstring& wide) {
+  std::string out(3 * wide.size(), '\0');
+  out.resize(intcheck::platform::windows::utf8FromWide(wide.data(), wide.size(), out.data()));
+  return out;
+}
 
 // `argument` quoted for a command line as the C runtime splits it: inside
 // quotes, backslashes count double only before a quote.

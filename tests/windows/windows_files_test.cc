@@ -18,8 +18,18 @@ namespace intcheck::platform {
 namespace {
 
 using testing::TempDir;
-using windows::utf8FromWide;
-using windows::wideFromUtf8;
+
+std::string utf8FromWide(const std::wstring& wide) {
+  std::string out(3 * wide.size(), '\0');
+  out.resize(windows::utf8FromWide(wide.data(), wide.size(), out.data()));
+  return out;
+}
+
+std::wstring wideFromUtf8(const std::string& text) {
+  std::wstring out(text.size(), L'\0');
+  out.resize(windows::wideFromUtf8(text.data(), text.size(), out.data()));
+  return out;
+}
 
 // True when the tests run under Wine, which names itself in ntdll.
 bool underWine() {

@@ -19,6 +19,31 @@
 namespace intcheck::platform::windows {
 namespace {
 
+// The conversions on whole strings.
+std::string utf8Of(const std::wstring& wide) {
+  std::string out(3 * wide.size(), '\0');
+  out.resize(utf8FromWide(wide.data(), wide.size(), out.data()));
+  return out;
+}
+
+std::wstring wideOf(const std::string& text) {
+  std::wstring out(text.size(), L'\0');
+  out.resize(wideFromUtf8(text.data(), text.size(), out.data()));
+  EXPECT_EQ(out.size(), wideLength(text.data(), text.size()));
+  return out;
+}
+
+std::wstring extendedOf(const std::wstring& full) {
+  std::wstring out(full.size() + 9, L'\0');
+  out.resize(extendedForm(full.data(), full.size(), out.data()));
+  return out;
+}
+
+// One object for every name of these tests: it holds two of the longest.
+SystemName names;
+
+std::wstring systemName(const std::string& name) { return names.make(name.c_str()); }
+
 // A pipe whose writer has gone reports ERROR_BROKEN_PIPE on Windows (Wine
 // returns a read of no bytes instead, so only this table shows that path);
 // a read at the end of a file may report ERROR_HANDLE_EOF. Both are the end
@@ -96,8 +121,8 @@ TEST(WindowsText, WideTextsRoundTrip) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(utf8FromWide(c.wide), c.utf8);
-    EXPECT_EQ(wideFromUtf8(c.utf8), c.wide);
+    EXPECT_EQ(utf8Of(c.wide), c.utf8);
+    EXPECT_EQ(wideOf(c.utf8), c.wide);
   }
 }
 
@@ -117,17 +142,17 @@ TEST(WindowsText, MalformedUtf8BecomesReplacement) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.utf8));
-    EXPECT_EQ(wideFromUtf8(c.utf8), c.wide);
+    EXPECT_EQ(wideOf(c.utf8), c.wide);
   }
 }
 
 // How the framework quotes such names: valid UTF-8 in code page 866
 // letters, anything else (a single surrogate) with its bytes as they are.
 TEST(WindowsText, NamesAreQuotedAsTheFrameworkSpellsThem) {
-  EXPECT_EQ(std::string(spelledName(utf8FromWide(L"\u043e\u0442\u0432\u0435\u0442 \u4e2d"))
+  EXPECT_EQ(std::string(spelledName(utf8Of(L"\u043e\u0442\u0432\u0435\u0442 \u4e2d"))
                             .view()),
             "\xae\xe2\xa2\xa5\xe2 ?");
-  EXPECT_EQ(std::string(spelledName(utf8FromWide(L"a\xd800")).view()), "a\xed\xa0\x80");
+  EXPECT_EQ(std::string(spelledName(utf8Of(L"a\xd800")).view()), "a\xed\xa0\x80");
 }
 
 TEST(WindowsNames, ExtendedForm) {
@@ -142,8 +167,8 @@ TEST(WindowsNames, ExtendedForm) {
       {L"\\\\.\\pipe\\judge", L"\\\\.\\pipe\\judge"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(utf8FromWide(c.full)));
-    EXPECT_EQ(extendedForm(c.full), c.extended);
+    SCOPED_TRACE(::testing::PrintToString(utf8Of(c.full)));
+    EXPECT_EQ(extendedOf(c.full), c.extended);
   }
 }
 
@@ -160,13 +185,21 @@ TEST(WindowsNames, LongNamesTakeTheExtendedForm) {
   const std::string longName = "C:/" + folder + "/" + folder + "/out.txt";
   ASSERT_GT(longName.size(), classicPathLimit);
   const std::wstring wideFolder(130, L'd');
-  EXPECT_EQ(systemName(longName.c_str()),
+  EXPECT_EQ(systemName(longName),
             L"\\\\?\\C:\\" + wideFolder + L"\\" + wideFolder + L"\\out.txt");
   // At the limit exactly: still the name itself.
   const std::string atLimit = "C:\\" + std::string(classicPathLimit - 3, 'x');
-  EXPECT_EQ(systemName(atLimit.c_str()), wideFromUtf8(atLimit));
+  EXPECT_EQ(systemName(atLimit), wideOf(atLimit));
   const std::string pastLimit = atLimit + "x";
-  EXPECT_EQ(systemName(pastLimit.c_str()), L"\\\\?\\" + wideFromUtf8(pastLimit));
+  EXPECT_EQ(systemName(pastLimit), L"\\\\?\\" + wideOf(pastLimit));
+  // Letters of two bytes count once: more bytes than the longest name has
+  // units, and still a name the system takes.
+  std::string cyrillic = "C:\\";
+  for (int i = 0; i < 20000; ++i) cyrillic += "ж";
+  ASSERT_GT(cyrillic.size(), longestName);
+  EXPECT_EQ(systemName(cyrillic), L"\\\\?\\" + wideOf(cyrillic));
+  // More units than any name can have: the empty name, which no file has.
+  EXPECT_EQ(systemName(std::string(longestName + 1, 'x')), L"");
 }
 
 }  // namespace
