@@ -3,6 +3,8 @@
 // the judges' reports turn them back into glyphs.
 #pragma once
 
+#include <cstddef>
+
 namespace intcheck::platform {
 
 // Unicode code points of the bytes 0x80 to 0xFF of code page 866, in order:
@@ -64,8 +66,9 @@ constexpr char32_t inertGlyph(unsigned char byte) {
   }
 }
 
-// Stores the UTF-8 form of a code point below U+10000 in `out` (room for 3)
-// and returns its length.
+// Stores the UTF-8 form of a code point (at most U+10FFFF; a surrogate gets
+// its three-byte form) in `out` and returns its length: at most 3 bytes for
+// a point below U+10000, 4 above.
 constexpr unsigned encodeUtf8(char32_t point, char* out) {
   if (point < 0x80) {
     out[0] = static_cast<char>(point);
@@ -76,10 +79,57 @@ constexpr unsigned encodeUtf8(char32_t point, char* out) {
     out[1] = static_cast<char>(0x80 | (point & 0x3F));
     return 2;
   }
-  out[0] = static_cast<char>(0xE0 | (point >> 12));
-  out[1] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (point & 0x3F));
-  return 3;
+  if (point < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (point >> 12));
+    out[1] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (point & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (point >> 18));
+  out[1] = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (point & 0x3F));
+  return 4;
+}
+
+// What decodeUtf8 returns for bytes that are no UTF-8 sequence.
+inline constexpr char32_t notUtf8 = 0xFFFFFFFF;
+
+// The code point of the UTF-8 sequence that starts at `at` in the `length`
+// bytes of `text`, moving `at` past it: a lead byte with its continuation
+// bytes, in the shortest form, at most U+10FFFF. A surrogate's three-byte
+// form is returned as the surrogate; each caller decides about it. Anything
+// else is notUtf8, and `at` moves past its first byte only.
+constexpr char32_t decodeUtf8(const char* text, std::size_t length, std::size_t& at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t size = 0;
+  char32_t point = 0;
+  char32_t smallest = 0;
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    size = 2, point = lead & 0x1F, smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    size = 3, point = lead & 0x0F, smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    size = 4, point = lead & 0x07, smallest = 0x10000;
+  } else {
+    ++at;
+    return notUtf8;
+  }
+  bool wellFormed = length - at >= size;
+  for (std::size_t i = 1; wellFormed && i < size; ++i) {
+    wellFormed = (byte(at + i) & 0xC0) == 0x80;
+    point = (point << 6) | (byte(at + i) & 0x3F);
+  }
+  if (!wellFormed || point < smallest || point > 0x10FFFF) {
+    ++at;
+    return notUtf8;
+  }
+  at += size;
+  return point;
 }
 
 }  // namespace intcheck::platform
