@@ -614,6 +614,7 @@ TEST(CheckerFaults, UnwritableConsole) {
 // whatever signals the parent left blocked (a judge's daemon may block
 // SIGINT, or every signal, in the threads that start checkers).
 TEST(CheckerFaults, InterruptWhileBlockedOnFifo) {
+  if (intcheck::testing::underWine()) GTEST_SKIP() << intcheck::testing::wineSkip::signals;
   const struct {
     BlockedSignals blocked;
     const char* what;
@@ -625,9 +626,6 @@ TEST(CheckerFaults, InterruptWhileBlockedOnFifo) {
   for (const auto& mask : masks) {
     for (const Role role : {Role::Input, Role::Output, Role::Answer}) {
       for (const bool silentWriter : {false, true}) {
-        if (intcheck::testing::underWine() &&
-            (!silentWriter || mask.blocked != BlockedSignals::Unchanged))
-          continue;  // signals
         SCOPED_TRACE(std::string(mask.what) + ", " + roleName(role) +
                      (silentWriter ? ", blocked reading" : ", blocked opening"));
         Files files("5", "5");

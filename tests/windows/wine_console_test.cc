@@ -332,7 +332,8 @@ TEST(WineConsole, InterruptEndsWith255) {
     RunSetup setup;
     setup.arguments = {files.input(), fifo, files.answer(), files.missing("result")};
     setup.errorSink = sink;
-    setup.interruptAfterMs = 500;
+    // Long after Wine's start-up, which waits asleep for its server too.
+    setup.interruptAfterMs = 1000;
     setup.hangGuardMs = 60000;
     const RunResult result = runProgram(builtProgram("intcheck"), setup);
     ::close(writer);
