@@ -245,7 +245,8 @@ TEST(CheckerFaults, DevicesAsTestFiles) {
       {"/dev/zero", Role::Input, "", 0, consoleReport(ok, "")},
   };
   for (const auto& c : cases) {
-    if (intcheck::testing::underWine() && c.device == "/dev/stdin") continue;  // ownDescriptor
+    // wineSkip::ownDescriptor
+    if (intcheck::testing::underWine() && c.device == "/dev/stdin") continue;
     SCOPED_TRACE(c.device + " as the " + roleName(c.role) + ", standard input " +
                  ::testing::PrintToString(c.standardInput) + (c.probe ? ", probe" : ""));
     Files files("5", "5");
@@ -371,7 +372,8 @@ TEST(CheckerFaults, ResultFileCannotBeWritten) {
   for (const auto& p : places) {
     // Where no one can run as nobody, a folder's mode means nothing.
     if (p.place == Place::ReadOnlyFolder && !canRunAsNobody()) continue;
-    if (p.place == Place::ReadOnlyFolder && intcheck::testing::underWine()) continue;  // nobody
+    // wineSkip::nobody
+    if (p.place == Place::ReadOnlyFolder && intcheck::testing::underWine()) continue;
     for (const auto& v : verdicts) {
       SCOPED_TRACE(std::string(p.what) + ", output " + ::testing::PrintToString(v.output));
       Files files(v.answer, v.output);
@@ -433,7 +435,7 @@ TEST(CheckerFaults, FailureKeepsOlderResultFile) {
       {"missing output, for contrast", "5", missing, "", false, 0, "", true},
   };
   for (const auto& c : cases) {
-    if (intcheck::testing::underWine() && c.extraArgument) continue;  // programName
+    if (intcheck::testing::underWine() && c.extraArgument) continue;  // wineSkip::programName
     SCOPED_TRACE(c.what);
     files.dir.write("answer.txt", c.answer);
     files.dir.write("result.txt", old);
@@ -577,7 +579,8 @@ TEST(CheckerFaults, UnwritableConsole) {
       {ErrorSink::Unread, "unread pipe"},
   };
   for (const auto& s : sinks) {
-    if (intcheck::testing::underWine() && s.sink == ErrorSink::Closed) continue;  // closedDescriptor
+    // wineSkip::closedDescriptor
+    if (intcheck::testing::underWine() && s.sink == ErrorSink::Closed) continue;
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(s.what) + ", " +
                    (c.script != nullptr ? std::string("probe ") + c.script
@@ -725,7 +728,7 @@ TEST(CheckerFaults, FileNamesAsGiven) {
   };
   for (const auto& c : cases) {
     if (intcheck::testing::underWine() && !intcheck::testing::windowsCanName(c.stem))
-      continue;  // names
+      continue;  // wineSkip::names
     SCOPED_TRACE(c.what);
     TempDir dir;
     // The files' names relative to the test's folder, and that part as
@@ -828,7 +831,7 @@ TEST(CheckerFaults, LongBlankTail) {
     SCOPED_TRACE(c.what);
     Files files("5", "5" + tail + c.end);
     expectReport(run(files.three()), c.status, consoleReport(c.verdict, c.comment));
-    if (intcheck::testing::underWine()) continue;  // ownDescriptor
+    if (intcheck::testing::underWine()) continue;  // wineSkip::ownDescriptor
     RunSetup setup;
     setup.arguments = {files.input, "/dev/stdin", files.answer};
     setup.standardInput = readFile(files.output);

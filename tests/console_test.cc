@@ -214,7 +214,7 @@ TEST(Console, ControlBytesShownAsGlyphs) {
   spellOut(endMarker + 1, std::end(controlGlyphs), comment, shown);
   expectReport(runProbe("F1 " + comment, "", ErrorSink::Pipe), 1,
                wa + " " + shown + " \r\n");
-  if (testing::underWine()) return;  // terminal
+  if (testing::underWine()) return;  // wineSkip::terminal
   expectReport(runProbe("F1 " + comment, "", ErrorSink::Terminal), 1,
                red + wa + normal + " " + shown + " \r\n");
 }

@@ -12,8 +12,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,16 +19,17 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/program_run.h"
+#include "tests/support/under_wine.h"
 
 namespace intcheck::testing {
 namespace {
 
 // Skips the calling test unless the harness runs the Windows programs.
-#define SKIP_UNLESS_UNDER_WINE()                                                   \
-  do {                                                                             \
-    const char* wine = std::getenv("INTCHECK_UNDER_WINE");                         \
-    if (wine == nullptr || std::strcmp(wine, "1") != 0)                            \
-      GTEST_SKIP() << "only against the Windows programs under Wine (tests/wine-e2e)"; \
+#define SKIP_UNLESS_UNDER_WINE()                                          \
+  do {                                                                    \
+    if (!underWine())                                                     \
+      GTEST_SKIP() << "only against the Windows programs under Wine "      \
+                      "(tests/wine-e2e)";                                 \
   } while (false)
 
 const std::string ok = "ok";
