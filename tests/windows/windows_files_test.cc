@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/standard_streams.h"
 #include "platform/windows/wide_text.h"
 #include "tests/support/program_run.h"
 
@@ -235,6 +236,32 @@ TEST(WindowsFiles, ResultFileThatCannotBeCreated) {
   }
   EXPECT_EQ(::GetFileAttributesW(wideFromUtf8(dir.file("missing")).c_str()),
             INVALID_FILE_ATTRIBUTES);
+}
+
+// The standard streams for a judge's report: all of the bytes, in one piece,
+// to the handle standard output or error has now; false when there is none.
+TEST(WindowsStandardStreams, WriteWholeOrFail) {
+  for (const StandardStream stream : {StandardStream::Output, StandardStream::Error}) {
+    const DWORD which = stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
+    SCOPED_TRACE(which);
+    const HANDLE own = ::GetStdHandle(which);
+    HANDLE reader = nullptr;
+    HANDLE writer = nullptr;
+    ASSERT_TRUE(::CreatePipe(&reader, &writer, nullptr, 1 << 20));
+    const std::string report(60000, 'r');  // within any pipe's buffer
+    ::SetStdHandle(which, writer);
+    const bool written = writeStandard(stream, report.data(), report.size());
+    ::SetStdHandle(which, nullptr);
+    const bool withoutHandle = writeStandard(stream, "x", 1);
+    ::SetStdHandle(which, own);
+    ::CloseHandle(writer);
+    EXPECT_TRUE(written);
+    EXPECT_FALSE(withoutHandle);
+    FileHandle handle;
+    handle.value = reinterpret_cast<std::intptr_t>(reader);
+    EXPECT_EQ(readAll(handle, 65536), report);
+    closeFile(handle);
+  }
 }
 
 }  // namespace
