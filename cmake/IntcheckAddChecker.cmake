@@ -10,13 +10,7 @@
 # The same file serves this tree and the installed package: the targets it
 # links are the intcheck:: names both define.
 function(intcheck_add_checker name)
-  # The judge protocols are Linux programs: a Windows build makes the native
-  # program alone.
-  set(protocols native kattis cms ejudge)
-  if(WIN32)
-    set(protocols native)
-  endif()
-  foreach(protocol IN LISTS protocols)
+  foreach(protocol native kattis cms ejudge)
     if(protocol STREQUAL "native")
       set(program ${name})
     else()
@@ -41,9 +35,6 @@ endfunction()
 #   judges/cms/checker       NAME-cms under the name CMS gives a task's checker
 #   judges/ejudge/NAME-ejudge
 function(intcheck_add_judge_folders name)
-  if(WIN32)
-    return()  # no judge protocol is built for Windows
-  endif()
   set(judges "${CMAKE_BINARY_DIR}/judges")
   set(scripts "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/judges")
   file(MAKE_DIRECTORY "${judges}/kattis/${name}" "${judges}/cms" "${judges}/ejudge")
