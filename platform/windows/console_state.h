@@ -1,6 +1,6 @@
-// Windows console state that the Ctrl-C handler reads: the console's handle
-// and attributes as the checker found them, and whether a colour of the
-// checker's own is in force there.
+// What the Ctrl-C handler needs of the Windows console: the attributes the
+// console had when the checker found it, put back when a colour of the
+// checker's own is in force.
 #pragma once
 
 namespace intcheck::platform::windows {
