@@ -17,11 +17,8 @@ long nextCodePoint(std::string_view bytes, std::size_t& at) {
 }
 
 unsigned char cp866Of(long point) {
-  if (point < 0x80) return static_cast<unsigned char>(point);
-  for (unsigned i = 0; i < 128; ++i)
-    if (static_cast<long>(platform::cp866High[i]) == point)
-      return static_cast<unsigned char>(0x80 + i);
-  return '?';
+  const int byte = platform::cp866ByteOf(static_cast<char32_t>(point));
+  return byte < 0 ? '?' : static_cast<unsigned char>(byte);
 }
 
 }  // namespace

@@ -137,43 +137,27 @@ struct Utf8Literal {
   }
 };
 
-// Decodes the UTF-8 character at `at`, moving `at` past it.
-constexpr char32_t decodeUtf8(const char* bytes, std::size_t& at) {
-  const auto byte = [&](std::size_t i) {
-    return static_cast<unsigned char>(bytes[i]);
-  };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80) {
-    at += 1;
-    return lead;
-  }
-  if ((lead & 0xE0) == 0xC0) {
-    char32_t point = ((lead & 0x1F) << 6) | (byte(at + 1) & 0x3F);
-    at += 2;
-    return point;
-  }
-  if ((lead & 0xF0) == 0xE0) {
-    char32_t point = ((lead & 0x0F) << 12) | ((byte(at + 1) & 0x3F) << 6) |
-                     (byte(at + 2) & 0x3F);
-    at += 3;
-    return point;
-  }
-  throw "a _cp866 literal holds a character that is not in code page 866";
+// The literal's character at `at` as a code point, moving `at` past it.
+template <std::size_t N>
+constexpr char32_t nextPoint(const char (&bytes)[N], std::size_t& at) {
+  const char32_t point = platform::decodeUtf8(bytes, N - 1, at);
+  if (point == platform::notUtf8)
+    throw "a _cp866 literal holds bytes that are no UTF-8";
+  return point;
 }
 
 // The code page 866 byte of a code point; a compile error when there is none.
 constexpr char toCp866(char32_t point) {
-  if (point < 0x80) return static_cast<char>(point);
-  for (std::size_t i = 0; i < 128; ++i)
-    if (platform::cp866High[i] == point) return static_cast<char>(0x80 + i);
-  throw "a _cp866 literal holds a character that is not in code page 866";
+  const int byte = platform::cp866ByteOf(point);
+  if (byte < 0) throw "a _cp866 literal holds a character that is not in code page 866";
+  return static_cast<char>(byte);
 }
 
 template <Utf8Literal S>
 consteval std::size_t cp866Length() {
   std::size_t length = 0;
   for (std::size_t at = 0; at + 1 < sizeof S.bytes; ++length)
-    decodeUtf8(S.bytes, at);
+    nextPoint(S.bytes, at);
   return length;
 }
 
@@ -181,7 +165,7 @@ template <Utf8Literal S>
 inline constexpr auto cp866Bytes = [] {
   std::array<char, cp866Length<S>()> out{};
   std::size_t at = 0;
-  for (char& c : out) c = toCp866(decodeUtf8(S.bytes, at));
+  for (char& c : out) c = toCp866(nextPoint(S.bytes, at));
   return out;
 }();
 

@@ -53,6 +53,15 @@ constexpr char32_t consoleGlyph(unsigned char byte) {
   return cp866High[byte - 0x80];
 }
 
+// The code page 866 byte of a code point: ASCII as itself, a glyph of
+// cp866High as its byte; -1 when the code page has none.
+constexpr int cp866ByteOf(char32_t point) {
+  if (point < 0x80) return static_cast<int>(point);
+  for (int i = 0; i < 128; ++i)
+    if (cp866High[i] == point) return 0x80 + i;
+  return -1;
+}
+
 // The glyph of a byte in a line for a judge: as on the console, except that
 // the four acting codes are shown too (bell •, backspace ◘, line feed ◙,
 // carriage return ♪), so that the line acts on nothing and stays one line.

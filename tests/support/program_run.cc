@@ -702,17 +702,21 @@ std::string bytes(TextLiteral text) { return std::string(text.bytes); }
 
 std::string toCp866(const std::string& utf8) {
   // The same conversion as the `_cp866` literal, here at run time; it throws
-  // on a character outside the code page, which fails the test.
+  // on bytes that are no UTF-8 or a character outside the code page, which
+  // fails the test.
   std::string out;
-  for (std::size_t at = 0; at < utf8.size();)
-    out += textDetail::toCp866(textDetail::decodeUtf8(utf8.c_str(), at));
+  for (std::size_t at = 0; at < utf8.size();) {
+    const char32_t point = platform::decodeUtf8(utf8.data(), utf8.size(), at);
+    if (point == platform::notUtf8) throw "no UTF-8";
+    out += textDetail::toCp866(point);
+  }
   return out;
 }
 
 std::string shownOnConsole(const std::string& cp866) {
   std::string out;
   for (const char c : cp866) {
-    char glyph[3];
+    char glyph[4];
     const unsigned length =
         platform::encodeUtf8(platform::consoleGlyph(static_cast<unsigned char>(c)), glyph);
     out.append(glyph, length);
