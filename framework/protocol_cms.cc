@@ -19,8 +19,8 @@ bool writeLine(platform::StandardStream stream, std::string_view text) {
 }
 
 [[noreturn]] void failOnStandardError(const Decision& failure) {
-  const ReportLine line(failure, LineGlyphs::ForCms);
-  static_cast<void>(writeLine(platform::StandardStream::Error, {line.data(), line.size()}));
+  static_cast<void>(
+      ReportLine(failure, LineGlyphs::ForCms).writeTo(platform::StandardStream::Error));
   platform::endProcess(failed);
 }
 
@@ -44,12 +44,10 @@ void deliver(const Decision& decision) {
   if (decision.code == Ok) {
     static_cast<void>(writeLine(platform::StandardStream::Error, "translate:success\n"));
   } else {
-    const ReportLine line(decision, LineGlyphs::ForCms);
-    static_cast<void>(writeLine(platform::StandardStream::Error, {line.data(), line.size()}));
+    static_cast<void>(
+        ReportLine(decision, LineGlyphs::ForCms).writeTo(platform::StandardStream::Error));
   }
-  inputStream.close();
-  outputStream.close();
-  answerStream.close();
+  closeTestStreams();
   platform::endProcess(0);
 }
 

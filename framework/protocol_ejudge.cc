@@ -7,7 +7,6 @@
 #include "framework/report_line.h"
 #include "framework/start_up.h"
 #include "platform/process.h"
-#include "platform/standard_streams.h"
 
 namespace intcheck {
 namespace {
@@ -40,14 +39,8 @@ void startUp() {
 
 void deliver(const Decision& decision) {
   // The status is the verdict; the log only explains it.
-  const ReportLine line(decision);
-  static_cast<void>(
-      platform::writeStandard(platform::StandardStream::Error, line.data(), line.size()));
-  if (decision.code != Fail) {
-    inputStream.close();
-    outputStream.close();
-    answerStream.close();
-  }
+  static_cast<void>(ReportLine(decision).writeTo(platform::StandardStream::Error));
+  if (decision.code != Fail) closeTestStreams();
   platform::endProcess(statusOf(decision.code));
 }
 

@@ -13,7 +13,6 @@
 #include "framework/start_up.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "platform/standard_streams.h"
 
 namespace intcheck {
 namespace {
@@ -54,9 +53,7 @@ bool recordMessage(const ReportLine& line) {
 // A verdict that cannot be recorded is not given: the judge's error status,
 // with the report on standard error.
 [[noreturn]] void failUnrecorded(const Decision& failure) {
-  const ReportLine line(failure);
-  static_cast<void>(
-      platform::writeStandard(platform::StandardStream::Error, line.data(), line.size()));
+  static_cast<void>(ReportLine(failure).writeTo(platform::StandardStream::Error));
   platform::endProcess(judgeError);
 }
 
@@ -83,9 +80,7 @@ void deliver(const Decision& decision) {
         "Невозможно создать файл с результатом проверки "_cp866 + path + messageFile));
   }
   if (decision.code == Fail) platform::endProcess(judgeError);
-  inputStream.close();
-  outputStream.close();
-  answerStream.close();
+  closeTestStreams();
   platform::endProcess(decision.code == Ok ? accepted : rejected);
 }
 

@@ -92,9 +92,7 @@ void deliver(const Decision& decision) {
 
   if (run.code == Fail) platform::endProcess(5);
 
-  inputStream.close();
-  outputStream.close();
-  answerStream.close();
+  closeTestStreams();
   platform::endProcess(resultFileName.given() ? 0 : run.code);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "framework/verdict.h"
+#include "platform/standard_streams.h"
 
 namespace intcheck {
 
@@ -25,6 +26,12 @@ class ReportLine {
 
   const char* data() const { return bytes_; }
   std::size_t size() const { return size_; }
+
+  // Writes the whole line to the standard stream; false when it cannot be
+  // written.
+  bool writeTo(platform::StandardStream stream) const {
+    return platform::writeStandard(stream, bytes_, size_);
+  }
 
  private:
   void put(const Text& text, LineGlyphs glyphs);

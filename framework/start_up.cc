@@ -11,6 +11,12 @@ constinit TokenStream outputStream;
 constinit TokenStream answerStream;
 constinit Text programName;
 
+void closeTestStreams() {
+  inputStream.close();
+  outputStream.close();
+  answerStream.close();
+}
+
 void reportUsage(std::string_view parameters) {
   programName = spelledName(platform::argument(0));
   // Only the backslash separates directories in the usage line: a drive
