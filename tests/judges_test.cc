@@ -407,6 +407,12 @@ TEST(KattisFeedback, EmptyFolderName) {
   EXPECT_EQ(std::filesystem::exists("/judgemessage.txt"), rootHadOne);
 }
 
+// The report line of a judge program's usage failure: the usage text with
+// its CR LF as glyphs, the program's path and its `arguments`.
+std::string judgeUsage(const std::string& program, const std::string& arguments) {
+  return failure + " " + usageHeader + "♪◙" + program + arguments + "\n";
+}
+
 // ---- Kattis and DOMjudge: the command line and standard input ----------------
 
 // Fewer than three arguments: a judge error with the usage line on standard
@@ -417,8 +423,7 @@ TEST(KattisCommandLine, TooFewArguments) {
   const std::string answer = dir.write("answer.txt", "5");
   const std::string program = builtProgram("intcheck-kattis");
   const std::string usage =
-      failure + " Тестирующая программа должна вызываться со следующими параметрами:♪◙" +
-      program + " <input file> <answer file> <feedback dir> [<arguments>...] < <output>\n";
+      judgeUsage(program, " <input file> <answer file> <feedback dir> [<arguments>...] < <output>");
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {input}, {input, answer}}) {
     SCOPED_TRACE(arguments.size());
@@ -509,8 +514,7 @@ TEST(CmsCommandLine, WrongArgumentCount) {
   const std::string output = dir.write("output.txt", "5");
   const std::string program = builtProgram("intcheck-cms");
   const std::string usage =
-      failure + " Тестирующая программа должна вызываться со следующими параметрами:♪◙" +
-      program + " <input file> <correct output> <contestant output>\n";
+      judgeUsage(program, " <input file> <correct output> <contestant output>");
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {input}, {input, answer}, {input, answer, output, output},
         {input, answer, output, output, output}}) {
@@ -559,8 +563,7 @@ TEST(EjudgeCommandLine, WrongArgumentCount) {
   const std::string answer = dir.write("answer.txt", "5");
   const std::string program = builtProgram("intcheck-ejudge");
   const std::string usage =
-      failure + " Тестирующая программа должна вызываться со следующими параметрами:♪◙" +
-      program + " <input file> <output file> <answer file>\n";
+      judgeUsage(program, " <input file> <output file> <answer file>");
   const std::string useCorr =
       failure + " Не передан файл ответа: задайте use_corr = 1 в настройках задачи\n";
   const struct {
