@@ -44,7 +44,7 @@ bool joinMessagePath() {
 bool recordMessage(const ReportLine& line) {
   if (feedbackFolder == nullptr || !joinMessagePath()) return false;
   platform::WrittenFile file;
-  file.create(messagePath);
+  file.create(messagePath, platform::Links::Refuse);
   file.write(line.data(), line.size());
   file.close();
   return !file.failed();

@@ -73,7 +73,9 @@ void deliver(const Decision& decision) {
     lines.add(".Result Description = ", run.description);
     lines.add(".Check Comments = ", run.comment);
     platform::WrittenFile file;
-    file.create(resultFileName.whole());
+    // The judge names this file, and may name it through a link of its own
+    // (/dev/stdout, say).
+    file.create(resultFileName.whole(), platform::Links::Follow);
     file.write(lines.data(), lines.size());
     file.close();
     if (file.failed()) {

@@ -43,13 +43,20 @@ std::ptrdiff_t readFile(FileHandle file, unsigned char* buffer,
 // Closes a file opened by openForReading. A failure is not reported.
 void closeFile(FileHandle file);
 
+// What create does when the name's last part is a symbolic link.
+enum class Links : std::uint8_t {
+  Follow,  // the file the link points to is created or replaced
+  Refuse,  // the create fails: for files of a fixed name in a judge's folder
+};
+
 // A file created (or truncated) for writing, with one status shared by the
 // create, every write and the close. After a failed create the writes and the
 // close do nothing and the status stays failed.
 class WrittenFile {
  public:
-  // Creates the file by its whole name, replacing any file of that name.
-  void create(const char* name);
+  // Creates the file by its whole name, replacing any file of that name. It
+  // never waits to be opened: a FIFO that nobody reads is a failed create.
+  void create(const char* name, Links links);
   // Writes all of the bytes; a short write is continued. A write that fails
   // part way leaves the file empty, so that no partial content can be read.
   void write(const char* bytes, std::size_t count);

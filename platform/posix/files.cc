@@ -105,11 +105,15 @@ std::ptrdiff_t readFile(FileHandle file, unsigned char* buffer,
 
 void closeFile(FileHandle file) { ::close(descriptorOf(file)); }
 
-void WrittenFile::create(const char* name) {
+void WrittenFile::create(const char* name, Links links) {
+  // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of
+  // holding the run until the judge's time limit; writes that find a pipe
+  // full wait in writeWhole.
+  const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                    (links == Links::Refuse ? O_NOFOLLOW : 0);
   int descriptor;
   do {
-    descriptor = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY,
-                        0666);
+    descriptor = ::open(name, flags, 0666);
   } while (descriptor < 0 && errno == EINTR);
   handle_ = descriptor;
   if (descriptor < 0) failed_ = true;

@@ -68,7 +68,9 @@ std::ptrdiff_t readFile(FileHandle file, unsigned char* buffer, std::size_t capa
 
 void closeFile(FileHandle file) { ::CloseHandle(handleOf(file)); }
 
-void WrittenFile::create(const char* name) {
+// Links are followed either way: creating a symbolic link needs a privilege
+// that judges' accounts do not have, and CreateFileW never waits on a pipe.
+void WrittenFile::create(const char* name, Links) {
   const HANDLE handle =
       ::CreateFileW(systemName.make(name), GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -208,7 +208,7 @@ TEST(WindowsFiles, ResultFileIsCreatedAnew) {
   TempDir dir;
   const std::string name = dir.write("result.txt", std::string(3000, 'o'));
   WrittenFile file;
-  file.create(name.c_str());
+  file.create(name.c_str(), intcheck::platform::Links::Follow);
   file.write("new\r\n", 5);
   file.write("", 0);
   file.close();
@@ -228,7 +228,7 @@ TEST(WindowsFiles, ResultFileThatCannotBeCreated) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     WrittenFile file;
-    file.create(name.c_str());
+    file.create(name.c_str(), intcheck::platform::Links::Follow);
     EXPECT_TRUE(file.failed());
     file.write("x", 1);
     file.close();
