@@ -146,7 +146,7 @@ install(PROGRAMS "${PROJECT_SOURCE_DIR}/cmake/judges/build"
 install(DIRECTORY "${PROJECT_BINARY_DIR}/judges/"
   DESTINATION "${INTCHECK_JUDGES_DIR}" USE_SOURCE_PERMISSIONS)
 set(intcheck_judge_programs
-  kattis/intcheck/intcheck-kattis cms/checker ejudge/intcheck-ejudge)
+  kattis/intcheck/intcheck-kattis cms/intcheck/checker ejudge/intcheck-ejudge)
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP AND NOT \"${CMAKE_STRIP}\" STREQUAL \"\")
     foreach(program ${intcheck_judge_programs})

@@ -32,12 +32,14 @@ endfunction()
 #   judges/kattis/NAME/      NAME-kattis, and the `run` and `build` scripts a
 #                            problem package's output validator (or a DOMjudge
 #                            compare program) needs
-#   judges/cms/checker       NAME-cms under the name CMS gives a task's checker
+#   judges/cms/NAME/checker  NAME-cms under the name CMS gives a task's checker,
+#                            in a folder of its own, so that the checkers of
+#                            one project never replace each other
 #   judges/ejudge/NAME-ejudge
 function(intcheck_add_judge_folders name)
   set(judges "${CMAKE_BINARY_DIR}/judges")
   set(scripts "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/judges")
-  file(MAKE_DIRECTORY "${judges}/kattis/${name}" "${judges}/cms" "${judges}/ejudge")
+  file(MAKE_DIRECTORY "${judges}/kattis/${name}" "${judges}/cms/${name}" "${judges}/ejudge")
   configure_file("${scripts}/run.in" "${judges}/kattis/${name}/run" @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                      WORLD_READ WORLD_EXECUTE)
@@ -48,7 +50,7 @@ function(intcheck_add_judge_folders name)
     COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${name}-kattis>" "${judges}/kattis/${name}/"
     VERBATIM)
   add_custom_command(TARGET ${name}-cms POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${name}-cms>" "${judges}/cms/checker"
+    COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${name}-cms>" "${judges}/cms/${name}/checker"
     VERBATIM)
   add_custom_command(TARGET ${name}-ejudge POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${name}-ejudge>" "${judges}/ejudge/"

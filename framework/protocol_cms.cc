@@ -6,6 +6,7 @@
 #include "framework/protocol.h"
 #include "framework/report_line.h"
 #include "framework/start_up.h"
+#include "framework/stream_closing.h"
 #include "platform/process.h"
 #include "platform/standard_streams.h"
 

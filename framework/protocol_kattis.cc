@@ -11,6 +11,7 @@
 #include "framework/report_line.h"
 #include "framework/rule_arguments.h"
 #include "framework/start_up.h"
+#include "framework/stream_closing.h"
 #include "platform/files.h"
 #include "platform/process.h"
 

@@ -4,6 +4,7 @@
 
 #include "framework/protocol.h"
 #include "framework/start_up.h"
+#include "framework/stream_closing.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"

@@ -1,6 +1,7 @@
 #include "framework/start_up.h"
 
 #include "framework/protocol.h"
+#include "framework/stream_closing.h"
 #include "framework/verdict.h"
 #include "platform/process.h"
 
@@ -12,9 +13,9 @@ constinit TokenStream answerStream;
 constinit Text programName;
 
 void closeTestStreams() {
-  inputStream.close();
-  outputStream.close();
-  answerStream.close();
+  closeStream(inputStream);
+  closeStream(outputStream);
+  closeStream(answerStream);
 }
 
 void reportUsage(std::string_view parameters) {

@@ -17,10 +17,6 @@ extern TokenStream answerStream;
 // The usage line, built only when the command line has the wrong shape.
 extern Text programName;
 
-// Closes the input, output and answer streams in that order, as a run that
-// ends with a verdict does; a checker failure leaves them to the system.
-void closeTestStreams();
-
 // Checks the command line as the program's protocol reads it (a wrong shape
 // is a checker failure with the usage text) and opens the input, output and
 // answer streams in that order. Run once by the framework's entry, before

@@ -2,6 +2,7 @@
 
 #include "framework/blank_scan.h"
 #include "framework/file_name.h"
+#include "framework/stream_closing.h"
 #include "framework/verdict.h"
 #include "platform/files.h"
 
@@ -59,6 +60,8 @@ void TokenStream::close() {
   if (opened) platform::closeFile(file.handle);
   opened = false;
 }
+
+void closeStream(TokenStream& stream) { stream.close(); }
 
 unsigned char TokenStream::current() {
   if (atEnd() && !allowReadPastEnd)

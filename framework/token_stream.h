@@ -77,9 +77,6 @@ class TokenStream {
   // contestant's doing: Fail "Ошибка открытия файла <name>" in every role.
   void openStandardInput(std::string_view shownName, StreamRole streamRole);
 
-  // Closes the file if it is opened. The lookahead keeps its value.
-  void close();
-
   // The lookahead. At the end this is a checker failure "Чтение после конца
   // файла", unless allowReadPastEnd is true, when it is 26.
   unsigned char current();
@@ -127,6 +124,11 @@ class TokenStream {
   std::int32_t readLongint();
 
  private:
+  friend void closeStream(TokenStream& stream);
+
+  // Closes the file if it is opened (see closeStream).
+  void close();
+
   // Forgets the file before an open: the stream is closed, empty, of `role`.
   void reset(const Text& shownName, StreamRole streamRole);
 

@@ -6,6 +6,9 @@
 namespace intcheck {
 namespace {
 
+// The failure of a code that names no verdict.
+constexpr TextLiteral badCode = "Неверный код результата проверки"_cp866;
+
 Decision decide(VerdictCode code, std::string_view comment) {
   switch (static_cast<int>(code)) {
     case Ok:
@@ -18,7 +21,7 @@ Decision decide(VerdictCode code, std::string_view comment) {
       return {PE, "PE Неверный формат вывода"_cp866, Text(comment), lightRed};
     case 3:
     case 4:
-      return failureWith("Неверный код результата проверки"_cp866);
+      return failureWith(badCode);
     case Fail:
       return failureWith(comment);
     default: {
@@ -37,6 +40,13 @@ Decision failureWith(std::string_view comment) {
 
 void finish(VerdictCode code, std::string_view comment) {
   deliver(decide(code, comment));
+}
+
+void finishPartial(int number, std::string_view comment) {
+  const bool named = number >= lowestPartialNumber && number <= highestPartialNumber &&
+                     (number >= 0 || number + PCBase < 0);
+  if (!named) deliver(failureWith(badCode));
+  finish(static_cast<VerdictCode>(number + PCBase), comment);
 }
 
 }  // namespace intcheck

@@ -12,7 +12,8 @@ namespace intcheck {
 // The verdict a checker gives. Every value from -128 to 127 is accepted by
 // finish: 0 accepted, 1 wrong answer, 2 presentation error, 5 checker
 // failure, 6 and every other value partially correct; 3 and 4 are invalid
-// and become a checker failure. Write a partial verdict as VerdictCode(n).
+// and become a checker failure. A partial verdict computed from data is best
+// given through finishPartial, which sees the whole value.
 enum VerdictCode : std::int8_t {
   Ok = 0,
   WA = 1,
@@ -49,5 +50,18 @@ Decision failureWith(std::string_view comment);
 // 8 bits) or, when a result file was named, into that file (exit status 0); a
 // checker failure always goes to the console with status 5 and writes no file.
 [[noreturn]] void finish(VerdictCode code, std::string_view comment);
+
+// The partial verdicts' PC numbers: code - 6 for the codes 6 to 127 and -128
+// to -1.
+inline constexpr int lowestPartialNumber = -128 - PCBase;
+inline constexpr int highestPartialNumber = 127 - PCBase;
+
+// finish with the partial verdict whose PC number is `number` (the verdict
+// text "PC<number> Частично верный ответ"; 0 is PCBase, shown as "PC"). The
+// whole int is judged, never its low 8 bits: a number that names no partial
+// verdict (below -134, -6 to -1, above 121) is a checker failure "Неверный
+// код результата проверки", so that a grade computed wrongly can never pass
+// for an accept or another verdict.
+[[noreturn]] void finishPartial(int number, std::string_view comment);
 
 }  // namespace intcheck

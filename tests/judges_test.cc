@@ -219,6 +219,32 @@ TEST(JudgeVerdicts, EveryKindOfCode) {
       {"failure", "F5 broken", "", "", 5, cmsNone, ejudgeCheckFailed, failure + " broken"},
       {"no verdict", "R", "", "", 5, cmsNone, ejudgeCheckFailed,
        failure + " Проверяющая программа не вынесла вердикта"},
+      // finishPartial sees the whole number: one that names no partial
+      // verdict (250 and -6 would wrap to Ok in the 8-bit code) is a failure.
+      {"partial number 0", "P0 half", "", "", 43, cmsWrong, ejudgeWa, "PC" + partial + " half"},
+      {"partial number 121", "P121 x", "", "", 43, cmsWrong, ejudgeWa, "PC121" + partial + " x"},
+      {"partial number -7", "P-7 x", "", "", 43, cmsWrong, ejudgeWa, "PC-7" + partial + " x"},
+      {"partial number -134", "P-134 x", "", "", 43, cmsWrong, ejudgeWa,
+       "PC-134" + partial + " x"},
+      {"partial number 250", "P250 x", "", "", 5, cmsNone, ejudgeCheckFailed,
+       failure + " Неверный код результата проверки"},
+      {"partial number -6", "P-6 x", "", "", 5, cmsNone, ejudgeCheckFailed,
+       failure + " Неверный код результата проверки"},
+      {"partial number -1", "P-1 x", "", "", 5, cmsNone, ejudgeCheckFailed,
+       failure + " Неверный код результата проверки"},
+      {"partial number 122", "P122 x", "", "", 5, cmsNone, ejudgeCheckFailed,
+       failure + " Неверный код результата проверки"},
+      {"partial number -135", "P-135 x", "", "", 5, cmsNone, ejudgeCheckFailed,
+       failure + " Неверный код результата проверки"},
+      {"partial number 2147483647", "P2147483647 x", "", "", 5, cmsNone, ejudgeCheckFailed,
+       failure + " Неверный код результата проверки"},
+      // An exception out of the rule is the checker's failure, never an abort.
+      {"exception with what()", "Tvector::at: 5 >= 3", "", "", 5, cmsNone, ejudgeCheckFailed,
+       failure + " Проверяющая программа прервана исключением: vector::at: 5 >= 3"},
+      {"exception with UTF-8 what()", "Tнет места", "", "", 5, cmsNone, ejudgeCheckFailed,
+       failure + " Проверяющая программа прервана исключением: нет места"},
+      {"exception without what()", "N", "", "", 5, cmsNone, ejudgeCheckFailed,
+       failure + " Проверяющая программа прервана исключением"},
   };
   for (const JudgedCase& c : cases) expectJudged("verdict_probe", c);
 }

@@ -141,12 +141,12 @@ TEST(TokenStream, ReadPastEndYields26AndStays) {
 TEST(TokenStream, ClosedStreamKeepsItsLookahead) {
   TempDir dir;
   auto stream = openStream(dir.write("f", "abc"), StreamRole::Input);
-  stream->close();
+  closeStream(*stream);
   EXPECT_FALSE(stream->opened);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(stream->next(), 'a');
-  stream->close();  // closing again does nothing
+  closeStream(*stream);  // closing again does nothing
   TokenStream neverOpened;
-  neverOpened.close();
+  closeStream(neverOpened);
   EXPECT_FALSE(neverOpened.opened);
   EXPECT_EQ(neverOpened.lookahead, 0);
 }

@@ -4,9 +4,16 @@
 // The input file begins with one letter:
 //   F<code> <comment>  finish(code, comment); the comment is every byte after
 //                      the single space, up to the end of the file's data
+//   P<number> <comment>  finishPartial(number, comment), the number read as a
+//                      whole int (as far as a long long holds it)
+//   T<text>            throw std::runtime_error(text) out of the rule
+//   N                  throw an int (no what()) out of the rule
 //   I, O, A            take characters from the input, output or answer
 //                      stream until that stream ends the run
 //   R                  return from the rule without a verdict
+
+#include <stdexcept>
+#include <string>
 
 #include "framework/framework.h"
 
@@ -17,26 +24,47 @@ namespace {
   for (;;) stream.next();
 }
 
+// An optionally signed decimal number at the front of the input stream.
+long long readNumber() {
+  bool negative = false;
+  if (!inputStream.atEnd() && inputStream.lookahead == '-') {
+    negative = true;
+    inputStream.next();
+  }
+  long long value = 0;
+  while (!inputStream.atEnd() && inputStream.lookahead >= '0' && inputStream.lookahead <= '9')
+    value = value * 10 + (inputStream.next() - '0');
+  return negative ? -value : value;
+}
+
+// The rest of the input after the single separating space.
+Text readComment() {
+  if (!inputStream.atEnd()) inputStream.next();
+  Text comment;
+  while (!inputStream.atEnd()) comment.append(inputStream.next());
+  return comment;
+}
+
 }  // namespace
 
 void checkerRule() {
   if (inputStream.atEnd()) finish(Fail, "probe: empty script");
   switch (inputStream.next()) {
     case 'F': {
-      bool negative = false;
-      if (!inputStream.atEnd() && inputStream.lookahead == '-') {
-        negative = true;
-        inputStream.next();
-      }
-      int code = 0;
-      while (!inputStream.atEnd() && inputStream.lookahead >= '0' &&
-             inputStream.lookahead <= '9')
-        code = code * 10 + (inputStream.next() - '0');
-      if (!inputStream.atEnd()) inputStream.next();  // the separating space
-      Text comment;
-      while (!inputStream.atEnd()) comment.append(inputStream.next());
-      finish(static_cast<VerdictCode>(negative ? -code : code), comment);
+      const long long code = readNumber();
+      finish(static_cast<VerdictCode>(code), readComment());
     }
+    case 'P': {
+      const long long number = readNumber();
+      finishPartial(static_cast<int>(number), readComment());
+    }
+    case 'T': {
+      std::string what;
+      while (!inputStream.atEnd()) what += static_cast<char>(inputStream.next());
+      throw std::runtime_error(what);
+    }
+    case 'N':
+      throw 7;
     case 'I':
       drain(inputStream);
     case 'O':

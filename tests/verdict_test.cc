@@ -123,6 +123,39 @@ TEST(ResultFile, EveryCodeInFile) {
   }
 }
 
+// finishPartial judges the whole int: the PC numbers -134 to -7 and 0 to 121
+// are verdicts, anything else a failure, in the result file's case too.
+TEST(Verdict, PartialNumberSeenWhole) {
+  const Probe probe;
+  for (const int number : {0, 1, 121, -7, -134}) {
+    SCOPED_TRACE("number " + std::to_string(number));
+    const int code = number + 6;
+    expectReport(probe.run("P" + std::to_string(number) + " " + kCommentCp866), code & 0xFF,
+                 verdictTextOf(code).console + " " + kCommentUtf8 + " \r\n");
+  }
+  for (const long long number : {122LL, 250LL, 256LL, -6LL, -1LL, -135LL, -262LL, 2147483647LL,
+                                 -2147483648LL}) {
+    SCOPED_TRACE("number " + std::to_string(number));
+    const std::string script = "P" + std::to_string(number) + " " + kCommentCp866;
+    expectReport(probe.run(script), 5, consoleReport(failure, badCode));
+    std::filesystem::remove(probe.result());
+    expectReport(probe.run(script, "", probe.result()), 5, consoleReport(failure, badCode));
+    EXPECT_FALSE(exists(probe.result()));
+  }
+}
+
+// An exception that leaves the rule ends the run as a failure with a report,
+// not by a signal: expectReport also checks that no signal ended it.
+TEST(Verdict, ExceptionFromRuleIsFailure) {
+  const Probe probe;
+  const std::string thrown = "Проверяющая программа прервана исключением";
+  expectReport(probe.run("Tstoi"), 5, consoleReport(failure, thrown + ": stoi"));
+  expectReport(probe.run("N"), 5, consoleReport(failure, thrown));
+  expectReport(probe.run("Tstoi", "", probe.result()), 5,
+               consoleReport(failure, thrown + ": stoi"));
+  EXPECT_FALSE(exists(probe.result()));
+}
+
 TEST(Verdict, OkChecksWhatIsLeftInOutput) {
   struct Case {
     const char* what;

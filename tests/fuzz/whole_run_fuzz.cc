@@ -33,6 +33,7 @@
 #include <string_view>
 
 #include "framework/framework.h"
+#include "framework/stream_closing.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "tests/fuzz/finding.h"
@@ -339,9 +340,7 @@ RunOutcome runChecker(const RunSetup& setup, const std::string& account) {
   }
   // What the end of the process does for a real run: the test files still
   // open are let go.
-  intcheck::inputStream.close();
-  intcheck::outputStream.close();
-  intcheck::answerStream.close();
+  intcheck::closeTestStreams();
   const int freeAfter = lowestFreeDescriptor();
   giveBackStandardStreams();
   ::sigaction(SIGINT, &fuzzerInterrupt, nullptr);

@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "framework/stream_closing.h"
 #include "framework/token_stream.h"
 
 namespace intcheck::testing {
@@ -15,7 +16,7 @@ namespace intcheck::testing {
 // from being removed.
 struct ClosingStream {
   void operator()(TokenStream* stream) const {
-    stream->close();
+    closeStream(*stream);
     delete stream;
   }
 };
