@@ -1,10 +1,10 @@
 # What `cmake --install` puts, and the Debian package made from the same
 # rules (`cpack`, or the package workflow preset):
 #   bin/                           intcheck and its judge programs
-#   lib/                           the framework, one library per protocol,
+#   LIBDIR/                        the framework, one library per protocol,
 #                                  the platform and the process's end
-#   lib/intcheck/objects/          the program's entry (an object file)
-#   lib/cmake/intcheck/            the CMake package: find_package(intcheck)
+#   LIBDIR/intcheck/objects/       the program's entry (an object file)
+#   LIBDIR/cmake/intcheck/         the CMake package: find_package(intcheck)
 #                                  gives the intcheck:: targets and
 #                                  intcheck_add_checker
 #   lib/intcheck/judges/           the ready judge folders of docs/judges.md
@@ -14,13 +14,22 @@
 #   share/doc/intcheck/            README.md, docs/*.md, copyright, changelog
 #
 # The judge folders hold programs, so they sit under lib/ rather than share/,
-# which holds no machine code on Debian.
-
+# which holds no machine code on Debian; they are the package's own programs,
+# not libraries, so their place is lib/intcheck/ whatever LIBDIR is.
+#
+# LIBDIR is the multiarch folder where the compiler names one
+# (lib/x86_64-linux-gnu on Debian), as Debian keeps its libraries, whatever
+# the prefix: GNUInstallDirs alone would pick it only for the prefix /usr,
+# and the package, built with the default prefix, would put them in /usr/lib.
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR})
+  set(CMAKE_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}" CACHE PATH
+    "Object code libraries (LIBDIR)")
+endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(INTCHECK_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/intcheck")
-set(INTCHECK_JUDGES_DIR "${CMAKE_INSTALL_LIBDIR}/intcheck/judges")
+set(INTCHECK_JUDGES_DIR "lib/intcheck/judges")
 
 # Every text that names the version says this project's: a release changes
 # them together.
