@@ -24,8 +24,9 @@ void checkerRule() {
   answerValue = answerStream.readLongint();
   outputValue = outputStream.readLongint();
   // Compared, never subtracted, so the whole 32-bit range is exact.
-  if (answerValue < outputValue) finish(WA, "Слишком много!"_cp866);
-  if (answerValue > outputValue) finish(WA, "Обмануть нас хочешь?!"_cp866);
+  if (answerValue < outputValue) finish(WA, say({"Слишком много!"_cp866, "Too large"_cp866}));
+  if (answerValue > outputValue)
+    finish(WA, say({"Обмануть нас хочешь?!"_cp866, "Too small"_cp866}));
   // finish turns this into PE when anything but blanks follows the integer.
   finish(Ok, "");
 }

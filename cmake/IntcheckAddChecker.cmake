@@ -1,5 +1,5 @@
-# intcheck_add_checker(NAME SOURCE...): a checker on the framework, built
-# once per protocol from the same rule:
+# intcheck_add_checker(NAME SOURCE... [OPTIONS "WORD..."]): a checker on the
+# framework, built once per protocol from the same rule:
 #   NAME         the native protocol
 #   NAME-kattis  Kattis and DOMjudge (an output validator)
 #   NAME-cms     CMS (a Batch task's comparator)
@@ -7,16 +7,34 @@
 # Every program lands in the build's bin/ folder. With INTCHECK_STATIC each is
 # one static file, which starts without the dynamic loader.
 #
+# OPTIONS gives the programs built-in option words, blank-separated
+# ("language en", say): CMS passes no options, so they are its only way to
+# have any, and every protocol takes them when its judge passes none. Words
+# given at run time replace them entirely.
+#
 # The same file serves this tree and the installed package: the targets it
 # links are the intcheck:: names both define.
 function(intcheck_add_checker name)
+  cmake_parse_arguments(PARSE_ARGV 1 checker "" "OPTIONS" "")
+  # The words as a C++ string literal, in a source of the checker's own.
+  set(words "${checker_OPTIONS}")
+  string(REPLACE "\\" "\\\\" words "${words}")
+  string(REPLACE "\"" "\\\"" words "${words}")
+  string(REPLACE "\n" "\\n" words "${words}")
+  set(options_source "${CMAKE_CURRENT_BINARY_DIR}/${name}_built_in_options.cc")
+  file(CONFIGURE OUTPUT "${options_source}" CONTENT
+"// The option words ${name} is built with, made by intcheck_add_checker.
+namespace intcheck {
+extern const char builtInOptionWords[] = \"@words@\";
+}  // namespace intcheck
+" @ONLY)
   foreach(protocol native kattis cms ejudge)
     if(protocol STREQUAL "native")
       set(program ${name})
     else()
       set(program ${name}-${protocol})
     endif()
-    add_executable(${program} ${ARGN})
+    add_executable(${program} ${checker_UNPARSED_ARGUMENTS} "${options_source}")
     target_link_libraries(${program} PRIVATE
       intcheck::entry intcheck::framework_${protocol} intcheck::process_end)
     if(INTCHECK_STATIC)

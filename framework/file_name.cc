@@ -29,7 +29,7 @@ Text spelledName(std::string_view name) {
   for (std::size_t at = 0; at < name.size();)
     if (nextCodePoint(name, at) < 0) return Text(name);
   Text spelled;
-  for (std::size_t at = 0; at < name.size() && spelled.size() < 255;)
+  for (std::size_t at = 0; at < name.size() && spelled.size() < textLimit;)
     spelled.append(cp866Of(nextCodePoint(name, at)));
   return spelled;
 }

@@ -6,6 +6,7 @@
 
 #include "framework/char_set.h"
 #include "framework/integer_syntax.h"
+#include "framework/language.h"
 #include "framework/rule_arguments.h"
 #include "framework/start_up.h"
 #include "framework/text.h"

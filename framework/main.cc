@@ -7,6 +7,7 @@
 
 #include "framework/file_name.h"
 #include "framework/framework.h"
+#include "framework/language.h"
 #include "platform/console.h"
 #include "platform/entry.h"
 
@@ -24,16 +25,18 @@ namespace {
   static bool reported = false;
   if (reported) std::abort();  // a throw while the failure was being reported
   reported = true;
-  const TextLiteral ended = "Проверяющая программа прервана исключением"_cp866;
   if (const std::exception_ptr escaped = std::current_exception()) {
     try {
       std::rethrow_exception(escaped);
     } catch (const std::exception& exception) {
-      finish(Fail, ended + ": " + spelledName(exception.what()));
+      finish(Fail, sayWith({"Проверяющая программа прервана исключением: {1}"_cp866,
+                            "The checker was ended by an exception: {1}"_cp866},
+                           spelledName(exception.what())));
     } catch (...) {
     }
   }
-  finish(Fail, ended);
+  finish(Fail, say({"Проверяющая программа прервана исключением"_cp866,
+                    "The checker was ended by an exception"_cp866}));
 }
 
 }  // namespace
@@ -46,7 +49,8 @@ void runProgram() {
   prepareConsole();
   startUp();
   checkerRule();
-  finish(Fail, "Проверяющая программа не вынесла вердикта"_cp866);
+  finish(Fail, say({"Проверяющая программа не вынесла вердикта"_cp866,
+                    "The checker gave no verdict"_cp866}));
 }
 
 }  // namespace intcheck::platform

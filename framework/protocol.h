@@ -7,17 +7,25 @@
 
 #include <string_view>
 
+#include "framework/language.h"
 #include "framework/verdict.h"
 
 namespace intcheck {
+
+// The failure of a protocol whose report file cannot be written: the native
+// result file, the Kattis judge message.
+inline constexpr Phrase cannotCreateResult = {
+    "Невозможно создать файл с результатом проверки {1}"_cp866,
+    "Cannot create the result file {1}"_cp866};
 
 // Reports a decided verdict as the protocol does and ends the process.
 // Called by finish only.
 [[noreturn]] void deliver(const Decision& decision);
 
 // Ends the run as a checker failure with the usage text: "Тестирующая
-// программа должна вызываться со следующими параметрами:", a line end, then
-// the program's name (argument 0 through its last backslash) and `parameters`.
+// программа должна вызываться со следующими параметрами:" ("Usage:"), a line
+// end, then the program's name (argument 0 through its last backslash) and
+// `parameters`.
 [[noreturn]] void reportUsage(std::string_view parameters);
 
 }  // namespace intcheck

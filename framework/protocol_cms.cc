@@ -3,6 +3,7 @@
 // "0.0"), the message on standard error's first line; a failure is no
 // outcome, the report on standard error and exit status 5.
 
+#include "framework/options.h"
 #include "framework/protocol.h"
 #include "framework/report_line.h"
 #include "framework/start_up.h"
@@ -28,6 +29,8 @@ bool writeLine(platform::StandardStream stream, std::string_view text) {
 }  // namespace
 
 void startUp() {
+  // CMS passes no options: the program's built-in words are all it has.
+  takeOptions(OptionWords());
   if (platform::argumentCount() != 3)
     reportUsage(" <input file> <correct output> <contestant output>");
   inputStream.open(platform::argument(1), StreamRole::Input);
@@ -40,7 +43,8 @@ void deliver(const Decision& decision) {
   // The outcome is the verdict: when it cannot be written, none is given.
   if (!writeLine(platform::StandardStream::Output, decision.code == Ok ? "1.0\n" : "0.0\n"))
     failOnStandardError(
-        failureWith("Невозможно вывести результат проверки на стандартный вывод"_cp866));
+        failureWith(say({"Невозможно вывести результат проверки на стандартный вывод"_cp866,
+                         "Cannot write the outcome to standard output"_cp866})));
   // CMS shows its own words for a success.
   if (decision.code == Ok) {
     static_cast<void>(writeLine(platform::StandardStream::Error, "translate:success\n"));

@@ -3,6 +3,7 @@
 // exit status 0 accepted, 5 wrong answer, 4 presentation error, 6 check
 // failed.
 
+#include "framework/options.h"
 #include "framework/protocol.h"
 #include "framework/report_line.h"
 #include "framework/start_up.h"
@@ -29,9 +30,11 @@ int statusOf(VerdictCode code) {
 }  // namespace
 
 void startUp() {
+  takeOptions(environmentOptions());
   const int count = platform::argumentCount();
   if (count == 2)
-    finish(Fail, "Не передан файл ответа: задайте use_corr = 1 в настройках задачи"_cp866);
+    finish(Fail, say({"Не передан файл ответа: задайте use_corr = 1 в настройках задачи"_cp866,
+                      "No answer file given: set use_corr = 1 in the problem's settings"_cp866}));
   if (count != 3) reportUsage(" <input file> <output file> <answer file>");
   inputStream.open(platform::argument(1), StreamRole::Input);
   outputStream.open(platform::argument(2), StreamRole::Output);

@@ -9,7 +9,7 @@
 
 #include "framework/protocol.h"
 #include "framework/report_line.h"
-#include "framework/rule_arguments.h"
+#include "framework/options.h"
 #include "framework/start_up.h"
 #include "framework/stream_closing.h"
 #include "platform/files.h"
@@ -62,10 +62,12 @@ bool recordMessage(const ReportLine& line) {
 
 void startUp() {
   const int count = platform::argumentCount();
+  // The words after the feedback folder are the options, and a fault in them
+  // is recorded there like any verdict.
+  if (count >= 3) feedbackFolder = platform::argument(3);
+  takeOptions(OptionWords::arguments(4, count - 3));
   if (count < 3)
     reportUsage(" <input file> <answer file> <feedback dir> [<arguments>...] < <output>");
-  feedbackFolder = platform::argument(3);
-  setRuleArguments(4, count - 3);
   inputStream.open(platform::argument(1), StreamRole::Input);
   outputStream.openStandardInput("stdin", StreamRole::Output);
   answerStream.open(platform::argument(2), StreamRole::Answer);
@@ -78,7 +80,7 @@ void deliver(const Decision& decision) {
     Text path = spelledName(feedbackFolder);
     if (!path.empty() && path[path.size() - 1] != '/') path += "/";
     failUnrecorded(failureWith(
-        "Невозможно создать файл с результатом проверки "_cp866 + path + messageFile));
+        sayWith(cannotCreateResult, path + messageFile)));
   }
   if (decision.code == Fail) platform::endProcess(judgeError);
   closeTestStreams();

@@ -2,6 +2,7 @@
 // file>]; the report on the console in colour, or in the three-line result
 // file; exit status the verdict's code, 0 after a result file, 5 on failure.
 
+#include "framework/options.h"
 #include "framework/protocol.h"
 #include "framework/start_up.h"
 #include "framework/stream_closing.h"
@@ -33,9 +34,9 @@ class ResultLines {
   void put(std::string_view text) {
     for (const char c : text) bytes_[size_++] = c;
   }
-  // Three labels of at most 23 characters, three values of at most 255 and
-  // three line ends.
-  char bytes_[3 * (23 + 255 + 2)] = {};
+  // Three labels of at most 23 characters, three values of at most textLimit
+  // and three line ends.
+  char bytes_[3 * (23 + textLimit + 2)] = {};
   std::size_t size_ = 0;
 };
 
@@ -51,6 +52,7 @@ void showVerdictText(const Decision& run) {
 }  // namespace
 
 void startUp() {
+  takeOptions(environmentOptions());
   const int count = platform::argumentCount();
   if (count != 3 && count != 4)
     reportUsage(" <input file> <output file> <answer file> [<result file>]");
@@ -80,8 +82,7 @@ void deliver(const Decision& decision) {
     file.write(lines.data(), lines.size());
     file.close();
     if (file.failed()) {
-      run = failureWith("Невозможно создать файл с результатом проверки "_cp866 +
-                        resultFileName.spelled());
+      run = failureWith(sayWith(cannotCreateResult, resultFileName.spelled()));
       resultFileName.forget();
       showVerdictText(run);
     }

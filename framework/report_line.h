@@ -36,8 +36,9 @@ class ReportLine {
  private:
   void put(const Text& text, LineGlyphs glyphs);
 
-  // Two texts of 255 characters of at most 3 bytes each, a space, a line feed.
-  char bytes_[2 * 255 * 3 + 2] = {};
+  // Two texts of textLimit characters of at most 3 bytes each, a space, a
+  // line feed.
+  char bytes_[2 * textLimit * 3 + 2] = {};
   std::size_t size_ = 0;
 };
 

@@ -1,32 +1,36 @@
 #include "framework/rule_arguments.h"
 
 #include "framework/file_name.h"
+#include "framework/language.h"
+#include "framework/options.h"
 #include "framework/verdict.h"
-#include "platform/process.h"
 
 namespace intcheck {
-namespace {
 
-int firstArgument = 0;
-int argumentTotal = 0;
+int ruleArgumentCount() {
+  int count = 0;
+  forEachRuleWord([&count](std::string_view) {
+    ++count;
+    return true;
+  });
+  return count;
+}
 
-}  // namespace
-
-int ruleArgumentCount() { return argumentTotal; }
-
-const char* ruleArgument(int index) {
-  if (index < 1 || index > argumentTotal) return "";
-  return platform::argument(firstArgument + index - 1);
+std::string_view ruleArgument(int index) {
+  std::string_view found;
+  int at = 0;
+  forEachRuleWord([&](std::string_view word) {
+    if (++at < index) return true;
+    if (at == index) found = word;
+    return false;
+  });
+  return found;
 }
 
 void refuseRuleArguments() {
-  if (argumentTotal == 0) return;
-  finish(Fail, "Лишний параметр \""_cp866 + spelledName(ruleArgument(1)) + "\"");
-}
-
-void setRuleArguments(int first, int count) {
-  firstArgument = first;
-  argumentTotal = count > 0 ? count : 0;
+  if (ruleArgumentCount() == 0) return;
+  finish(Fail, sayWith({"Лишний параметр \"{1}\""_cp866, "Unexpected argument \"{1}\""_cp866},
+                       spelledName(ruleArgument(1))));
 }
 
 }  // namespace intcheck

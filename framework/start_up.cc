@@ -1,5 +1,6 @@
 #include "framework/start_up.h"
 
+#include "framework/language.h"
 #include "framework/protocol.h"
 #include "framework/stream_closing.h"
 #include "framework/verdict.h"
@@ -31,9 +32,9 @@ void reportUsage(std::string_view parameters) {
     programName = shown;
   }
   programName = programName + parameters;
-  finish(Fail,
-         "Тестирующая программа должна вызываться со следующими параметрами:"_cp866 +
-             Text("\r\n") + programName);
+  finish(Fail, sayWith({"Тестирующая программа должна вызываться со следующими параметрами:\r\n{1}"_cp866,
+                        "Usage:\r\n{1}"_cp866},
+                       programName));
 }
 
 }  // namespace intcheck

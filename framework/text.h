@@ -72,8 +72,12 @@ class BoundedText {
   char chars_[Limit] = {};
 };
 
-// The framework's string: at most 255 characters.
-using Text = BoundedText<255>;
+// The most characters a text of the framework holds: a comment, a token, a
+// name as a report quotes it.
+inline constexpr std::size_t textLimit = 255;
+
+// The framework's string: at most textLimit characters.
+using Text = BoundedText<textLimit>;
 
 // Every join yields a Text and keeps the first 255 characters of the result.
 template <std::size_t L>

@@ -1,6 +1,7 @@
 // The token readers of TokenStream: blank-separated tokens and integers.
 
 #include "framework/integer_syntax.h"
+#include "framework/language.h"
 #include "framework/token_stream.h"
 
 namespace intcheck {
@@ -10,8 +11,9 @@ Text TokenStream::readToken(const CharSet& skipChars, const CharSet& stopChars) 
   Text token;
   while (!atEnd() && !stopChars.contains(lookahead)) {
     // The 256th character is refused before it is taken.
-    if (token.size() == 255)
-      streamError(PE, "Слишком длинная строка во входном файле"_cp866);
+    if (token.size() == textLimit)
+      streamError(PE, say({"Слишком длинная строка во входном файле"_cp866,
+                           "Token too long (more than 255 characters)"_cp866}));
     token.append(next());
   }
   return token;
@@ -19,11 +21,15 @@ Text TokenStream::readToken(const CharSet& skipChars, const CharSet& stopChars) 
 
 std::int32_t TokenStream::readLongint() {
   skipBlanks();
-  if (atEnd()) streamError(PE, "Неожиданный конец файла, ожидалось целое число"_cp866);
+  if (atEnd())
+    streamError(PE, say({"Неожиданный конец файла, ожидалось целое число"_cp866,
+                         "Unexpected end of file, expected an integer"_cp866}));
   const Text token = readToken(CharSet{}, BlankChars);
   const std::optional<std::int32_t> value = parseLongint(token);
   if (!value)
-    streamError(PE, "Вместо \""_cp866 + token + "\" ожидалось целое число"_cp866);
+    streamError(PE, sayWith({"Вместо \"{1}\" ожидалось целое число"_cp866,
+                             "Expected an integer, got \"{1}\""_cp866},
+                            token));
   return *value;
 }
 

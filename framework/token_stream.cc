@@ -2,11 +2,18 @@
 
 #include "framework/blank_scan.h"
 #include "framework/file_name.h"
+#include "framework/language.h"
 #include "framework/stream_closing.h"
 #include "framework/verdict.h"
 #include "platform/files.h"
 
 namespace intcheck {
+namespace {
+
+constexpr Phrase cannotOpen = {"Ошибка открытия файла {1}"_cp866,
+                               "Cannot open the file {1}"_cp866};
+
+}  // namespace
 
 bool allowReadPastEnd = false;
 
@@ -25,18 +32,18 @@ void TokenStream::load(platform::Opening opening, std::int64_t measured) {
   switch (opening) {
     case platform::Opening::Opened:
       opened = true;
-      if (measured < 0) finish(Fail, "Ошибка открытия файла "_cp866 + name);
+      if (measured < 0) finish(Fail, sayWith(cannotOpen, name));
       size = measured;
       setEnd(false);  // so that the current() inside next() finds no end
       next();
       return;
     case platform::Opening::Failed:
-      finish(Fail, "Ошибка открытия файла "_cp866 + name);
+      finish(Fail, sayWith(cannotOpen, name));
     case platform::Opening::Refused:
       break;
   }
   if (role == StreamRole::Output)
-    streamError(PE, "Отсутствует файл "_cp866 + name);
+    streamError(PE, sayWith({"Отсутствует файл {1}"_cp866, "Missing file {1}"_cp866}, name));
   setEnd(true);
 }
 
@@ -52,7 +59,7 @@ void TokenStream::openStandardInput(std::string_view shownName, StreamRole strea
   std::int64_t measured = -1;
   const platform::Opening opening = platform::openStandardInput(file.handle, measured);
   if (opening != platform::Opening::Opened)
-    finish(Fail, "Ошибка открытия файла "_cp866 + name);
+    finish(Fail, sayWith(cannotOpen, name));
   load(opening, measured);
 }
 
@@ -65,7 +72,8 @@ void closeStream(TokenStream& stream) { stream.close(); }
 
 unsigned char TokenStream::current() {
   if (atEnd() && !allowReadPastEnd)
-    streamError(Fail, "Чтение после конца файла"_cp866);
+    streamError(Fail,
+                say({"Чтение после конца файла"_cp866, "Read past the end of the file"_cp866}));
   return lookahead;
 }
 
@@ -89,7 +97,8 @@ void TokenStream::refill() {
   file.readBefore = true;
   const std::ptrdiff_t got =
       platform::readFile(file.handle, file.buffer, wanted);
-  if (got < 0) streamError(Fail, "Ошибка чтения файла"_cp866);
+  if (got < 0)
+    streamError(Fail, say({"Ошибка чтения файла"_cp866, "Cannot read the file"_cp866}));
   file.position = 0;
   file.count = static_cast<std::size_t>(got);
 }

@@ -1,5 +1,6 @@
 #include "framework/verdict.h"
 
+#include "framework/language.h"
 #include "framework/protocol.h"
 #include "framework/start_up.h"
 
@@ -7,27 +8,36 @@ namespace intcheck {
 namespace {
 
 // The failure of a code that names no verdict.
-constexpr TextLiteral badCode = "Неверный код результата проверки"_cp866;
+constexpr Phrase badCode = {"Неверный код результата проверки"_cp866,
+                            "Invalid verdict code"_cp866};
+
+constexpr Phrase presentationError = {"PE Неверный формат вывода"_cp866,
+                                      "PE Presentation error"_cp866};
 
 Decision decide(VerdictCode code, std::string_view comment) {
   switch (static_cast<int>(code)) {
     case Ok:
       if (outputStream.onlyBlanksLeft()) return {Ok, Text("ok"), Text(comment), lightGreen};
-      return {PE, "PE Неверный формат вывода"_cp866,
-              "Лишняя информация в выходном файле"_cp866, lightCyan};
+      return {PE, say(presentationError),
+              say({"Лишняя информация в выходном файле"_cp866, "Extra data in the output"_cp866}),
+              lightCyan};
     case WA:
-      return {WA, "WA Неверный ответ"_cp866, Text(comment), lightRed};
+      return {WA, say({"WA Неверный ответ"_cp866, "WA Wrong answer"_cp866}), Text(comment),
+              lightRed};
     case PE:
-      return {PE, "PE Неверный формат вывода"_cp866, Text(comment), lightRed};
+      return {PE, say(presentationError), Text(comment), lightRed};
     case 3:
     case 4:
-      return failureWith(badCode);
+      return failureWith(say(badCode));
     case Fail:
       return failureWith(comment);
     default: {
-      Text text("PC");
-      if (code != PCBase) appendDecimal(text, code - PCBase);
-      return {code, text + " Частично верный ответ"_cp866, Text(comment), yellow};
+      Text number;
+      if (code != PCBase) appendDecimal(number, code - PCBase);
+      return {code,
+              sayWith({"PC{1} Частично верный ответ"_cp866, "PC{1} Partially correct"_cp866},
+                      number),
+              Text(comment), yellow};
     }
   }
 }
@@ -35,7 +45,7 @@ Decision decide(VerdictCode code, std::string_view comment) {
 }  // namespace
 
 Decision failureWith(std::string_view comment) {
-  return {Fail, "ОШИБКА"_cp866, Text(comment), lightRed};
+  return {Fail, say({"ОШИБКА"_cp866, "FAIL"_cp866}), Text(comment), lightRed};
 }
 
 void finish(VerdictCode code, std::string_view comment) {
@@ -45,7 +55,7 @@ void finish(VerdictCode code, std::string_view comment) {
 void finishPartial(int number, std::string_view comment) {
   const bool named = number >= lowestPartialNumber && number <= highestPartialNumber &&
                      (number >= 0 || number + PCBase < 0);
-  if (!named) deliver(failureWith(badCode));
+  if (!named) deliver(failureWith(say(badCode)));
   finish(static_cast<VerdictCode>(number + PCBase), comment);
 }
 

@@ -1,0 +1,26 @@
+// The two languages' texts and the filling of their placeholders.
+
+#include "framework/language.h"
+
+namespace intcheck {
+
+Language reportLanguage = Language::Russian;
+
+Text sayWith(const Phrase& phrase, std::string_view first, std::string_view second) {
+  const std::string_view sentence = say(phrase);
+  Text text;
+  std::size_t from = 0;
+  for (std::size_t at = 0; at + 2 < sentence.size(); ++at) {
+    if (sentence[at] != '{' || sentence[at + 2] != '}') continue;
+    const char which = sentence[at + 1];
+    if (which != '1' && which != '2') continue;
+    text += std::string_view(sentence.data() + from, at - from);
+    text += which == '1' ? first : second;
+    from = at + 3;
+    at += 2;
+  }
+  text += std::string_view(sentence.data() + from, sentence.size() - from);
+  return text;
+}
+
+}  // namespace intcheck
