@@ -15,9 +15,9 @@ namespace {
 
 constinit OptionWords wordsInForce;
 
-// Reads the framework's words of `words` into reportLanguage; the first
-// fault ends the run (in the language set so far).
-void applyFrameworkWords(const OptionWords& words) {
+// The language the framework's words of `words` choose, Russian when they
+// name none; the first fault ends the run, in the language set so far.
+Language languageOf(const OptionWords& words) {
   OptionValue values[std::size(frameworkOptions)];
   const OptionFault fault = readDeclaredOptions(words, frameworkOptions, values);
   switch (fault.kind) {
@@ -33,26 +33,24 @@ void applyFrameworkWords(const OptionWords& words) {
       break;
   }
   const OptionValue& language = values[0];
-  if (!language.given) return;
-  if (language.value == "ru") {
-    reportLanguage = Language::Russian;
-  } else if (language.value == "en") {
-    reportLanguage = Language::English;
-  } else {
+  if (!language.given || language.value == "ru") return Language::Russian;
+  if (language.value != "en") {
     finish(Fail, sayWith({"Неверное значение \"{2}\" параметра \"{1}\": ожидалось ru или en"_cp866,
                           "Invalid value \"{2}\" of the option \"{1}\": expected ru or en"_cp866},
                          frameworkOptions[0].word, spelledName(language.value)));
   }
+  return Language::English;
 }
 
 }  // namespace
 
 void takeOptions(const OptionWords& runTime) {
   wordsInForce = OptionWords::splitText(builtInOptionWords);
-  applyFrameworkWords(wordsInForce);
+  reportLanguage = languageOf(wordsInForce);
   if (runTime.empty()) return;
+  // Replaced entirely: run-time words that name no language leave Russian.
   wordsInForce = runTime;
-  applyFrameworkWords(wordsInForce);
+  reportLanguage = languageOf(wordsInForce);
 }
 
 OptionWords environmentOptions() {
