@@ -1,7 +1,7 @@
 // Windows files: test files opened read-only by their whole wide name,
 // sharing read, write and delete with others, read with ReadFile; the result
-// file created anew write-only. Names longer than the classic limit go
-// through their \\?\ form.
+// file created anew write-only, a hidden or system one replaced too. Names
+// longer than the classic limit go through their \\?\ form.
 
 #include "platform/files.h"
 
@@ -33,6 +33,13 @@ Opening adopt(HANDLE handle, FileHandle& file, std::int64_t& size) {
   }
   file.value = reinterpret_cast<std::intptr_t>(handle);
   return Opening::Opened;
+}
+
+// Creates the file `wide` names anew, write-only, with `attributes`, or
+// replaces the bytes of the one there; INVALID_HANDLE_VALUE when it cannot.
+HANDLE createAnew(const wchar_t* wide, DWORD attributes) {
+  return ::CreateFileW(wide, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, CREATE_ALWAYS, attributes, nullptr);
 }
 
 }  // namespace
@@ -71,10 +78,15 @@ void closeFile(FileHandle file) { ::CloseHandle(handleOf(file)); }
 // Links are followed either way: creating a symbolic link needs a privilege
 // that judges' accounts do not have, and CreateFileW never waits on a pipe.
 void WrittenFile::create(const char* name, Links) {
-  const HANDLE handle =
-      ::CreateFileW(systemName.make(name), GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const wchar_t* const wide = systemName.make(name);
+  HANDLE handle = createAnew(wide, FILE_ATTRIBUTE_NORMAL);
+  if (handle == INVALID_HANDLE_VALUE) {
+    // The system replaces a hidden or system file only when asked to keep
+    // those attributes; a read-only one stays refused.
+    const DWORD error = ::GetLastError();
+    const DWORD attributes = windows::replacingAttributes(error, ::GetFileAttributesW(wide));
+    if (attributes != 0) handle = createAnew(wide, attributes);
+  }
   handle_ = reinterpret_cast<std::intptr_t>(handle);  // INVALID_HANDLE_VALUE is -1
   if (handle == INVALID_HANDLE_VALUE) failed_ = true;
 }

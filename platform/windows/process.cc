@@ -29,6 +29,10 @@ void prepareSystem() {
   // A drive that is not ready, a crash or a file that cannot be found would
   // otherwise show a dialog, and a judge's run would wait for a person.
   ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+  // A parent that ignores Ctrl-C, or that started the run in a process group
+  // of its own, leaves the process ignoring it too, and no handler would see
+  // it: Ctrl-C counts whatever the judge left.
+  ::SetConsoleCtrlHandler(nullptr, FALSE);
   ::SetConsoleCtrlHandler(endOnInterrupt, TRUE);
 }
 

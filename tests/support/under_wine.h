@@ -49,8 +49,9 @@ inline const char* const ownDescriptor =
     "Windows has no name for a process's own handles: under Wine /dev/stdin and the "
     "like are Linux's";
 inline const char* const signals =
-    "Windows has no FIFO that waits for a writer and no signal mask, and Wine's start-up "
-    "waits asleep for its server too, where a SIGINT ends Wine before the program runs "
+    "Windows has no FIFO that waits for a writer and no POSIX signal mask (its inherited "
+    "ignore-Ctrl-C flag is WineConsole's case), and Wine's start-up waits asleep for its "
+    "server too, where a SIGINT ends Wine before the program runs "
     "(WineConsole.InterruptEndsWith255 waits long enough)";
 inline const char* const nonBlocking =
     "a non-blocking descriptor is a POSIX state: under Wine its EAGAIN is a failed write";

@@ -1,19 +1,23 @@
 // The Windows file layer on real files: what opens and what is refused, the
 // sizes it measures, names of every kind opened whole, a file that another
-// program still holds open, a pipe read to its end, and the result file.
+// program still holds open, a pipe read to its end, a message-mode pipe read
+// whole, and the result file, hidden, system or read-only.
 
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/token_stream.h"
 #include "platform/files.h"
 #include "platform/standard_streams.h"
 #include "platform/windows/wide_text.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stream_setup.h"
 
 namespace intcheck::platform {
 namespace {
@@ -204,6 +208,90 @@ TEST(WindowsFiles, PipeEndsWhenItsWriterGoes) {
   closeFile(handle);
 }
 
+// What the writer of a message-mode pipe sends, one message at a time,
+// before it closes its end.
+struct Messages {
+  HANDLE writer;
+  std::vector<std::string> messages;
+};
+
+// Runs on a thread of its own: sends each message of the Messages at
+// `argument`, stopping at the first write that fails, then closes the writer.
+DWORD WINAPI sendMessages(void* argument) {
+  const auto* sent = static_cast<const Messages*>(argument);
+  for (const std::string& message : sent->messages) {
+    DWORD written = 0;
+    if (!::WriteFile(sent->writer, message.data(), static_cast<DWORD>(message.size()), &written,
+                     nullptr))
+      break;
+  }
+  ::CloseHandle(sent->writer);
+  return 0;
+}
+
+// The numbers from `first` to `last`, each followed by a blank.
+std::string numbers(int first, int last) {
+  std::string text;
+  for (int number = first; number <= last; ++number) text += std::to_string(number) + " ";
+  return text;
+}
+
+// Standard input as the reading end of a message-mode pipe, read in message
+// mode: each read gets one message at most, and a message longer than the
+// read comes in parts, each but the last with ERROR_MORE_DATA. The token
+// stream reads every part of every message, its first read of 4 KiB and
+// its 64 KiB blocks alike, so the numbers come in order and the end is
+// found after the last of them.
+TEST(WindowsFiles, MessagePipeAsStandardInputReadsWhole) {
+  const struct {
+    const char* what;
+    std::vector<int> lasts;  // the last number of each message, from 1 on
+  } cases[] = {
+      {"one message longer than the first read and a block", {20000}},
+      {"short and long messages by turns", {1, 15000, 15001, 30000}},
+      {"a message that fits the first read, then a long one", {500, 20000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::wstring name =
+        L"\\\\.\\pipe\\intcheck-messages-" + std::to_wstring(::GetCurrentProcessId());
+    const HANDLE reader = ::CreateNamedPipeW(
+        name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
+        1, 0, 1 << 16, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE) << "error " << ::GetLastError();
+    Messages sent{::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+                  {}};
+    ASSERT_NE(sent.writer, INVALID_HANDLE_VALUE) << "error " << ::GetLastError();
+    int first = 1;
+    for (const int last : c.lasts) {
+      sent.messages.push_back(numbers(first, last));
+      first = last + 1;
+    }
+    const HANDLE sender = ::CreateThread(nullptr, 0, sendMessages, &sent, 0, nullptr);
+    ASSERT_NE(sender, nullptr);
+
+    const HANDLE own = ::GetStdHandle(STD_INPUT_HANDLE);
+    ::SetStdHandle(STD_INPUT_HANDLE, reader);
+    std::unique_ptr<TokenStream, testing::ClosingStream> stream(new TokenStream);
+    stream->openStandardInput("stdin", StreamRole::Output);
+    ::SetStdHandle(STD_INPUT_HANDLE, own);
+    EXPECT_TRUE(stream->opened);
+    int number = 1;
+    for (; number <= c.lasts.back(); ++number) {
+      const std::int32_t read = stream->readLongint();
+      if (read != number) {
+        ADD_FAILURE() << "read " << read << " for " << number;
+        break;
+      }
+    }
+    EXPECT_TRUE(stream->onlyBlanksLeft());
+    stream.reset();
+    ::WaitForSingleObject(sender, INFINITE);
+    ::CloseHandle(sender);
+    ::CloseHandle(reader);
+  }
+}
+
 TEST(WindowsFiles, ResultFileIsCreatedAnew) {
   TempDir dir;
   const std::string name = dir.write("result.txt", std::string(3000, 'o'));
@@ -218,6 +306,75 @@ TEST(WindowsFiles, ResultFileIsCreatedAnew) {
   ASSERT_EQ(openForReading(name.c_str(), handle, size), Opening::Opened);
   EXPECT_EQ(readAll(handle, 4096), "new\r\n");
   closeFile(handle);
+}
+
+// The bytes of the file `name` names, or "(none)" when it cannot be read.
+std::string contentOf(const std::string& name) {
+  FileHandle handle;
+  std::int64_t size = -1;
+  if (openForReading(name.c_str(), handle, size) != Opening::Opened) return "(none)";
+  std::string content = readAll(handle, 4096);
+  closeFile(handle);
+  return content;
+}
+
+// An existing result file is replaced whatever its hidden and system
+// attributes, as a plain one is. (Wine replaces such a file at the first
+// try, where Windows refuses it; the second try is shown by
+// WindowsResultFile.TriesAgainWithHiddenAndSystemAlone.)
+TEST(WindowsFiles, ResultFileReplacesHiddenAndSystemFiles) {
+  TempDir dir;
+  const struct {
+    const char* what;
+    DWORD attributes;
+  } cases[] = {
+      {"plain", FILE_ATTRIBUTE_NORMAL},
+      {"hidden", FILE_ATTRIBUTE_HIDDEN},
+      {"system", FILE_ATTRIBUTE_SYSTEM},
+      {"hidden and system", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = dir.write(std::string(c.what) + ".txt", std::string(3000, 'o'));
+    const std::wstring wide = wideFromUtf8(name);
+    ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), c.attributes));
+    WrittenFile file;
+    file.create(name.c_str(), intcheck::platform::Links::Follow);
+    file.write("new\r\n", 5);
+    file.close();
+    EXPECT_FALSE(file.failed());
+    EXPECT_EQ(contentOf(name), "new\r\n");
+    ::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+// A read-only result file is refused, hidden or not, and keeps its bytes.
+TEST(WindowsFiles, ReadOnlyResultFileIsRefused) {
+  if (underWine())
+    GTEST_SKIP() << "Wine keeps the read-only attribute as the file's mode, which root "
+                    "writes all the same";
+  TempDir dir;
+  const struct {
+    const char* what;
+    DWORD attributes;
+  } cases[] = {
+      {"read-only", FILE_ATTRIBUTE_READONLY},
+      {"read-only and hidden", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = dir.write(std::string(c.what) + ".txt", "old");
+    const std::wstring wide = wideFromUtf8(name);
+    ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), c.attributes));
+    WrittenFile file;
+    file.create(name.c_str(), intcheck::platform::Links::Follow);
+    EXPECT_TRUE(file.failed());
+    file.write("new", 3);
+    file.close();
+    EXPECT_TRUE(file.failed());
+    EXPECT_EQ(contentOf(name), "old");
+    ::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
 }
 
 // A result file that cannot be created fails once and for all: its writes

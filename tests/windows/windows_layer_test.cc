@@ -1,7 +1,7 @@
 // The Windows layer's own decisions, apart from the system: which failed
 // opens are a lack of resources, which read results are the end of the
-// data, how names go between UTF-16 and UTF-8, and when a name needs its
-// \\?\ form.
+// data, when a denied result file is tried again, how names go between
+// UTF-16 and UTF-8, and when a name needs its \\?\ form.
 
 #include <windows.h>
 
@@ -47,8 +47,10 @@ std::wstring systemName(const std::string& name) { return names.make(name.c_str(
 // A pipe whose writer has gone reports ERROR_BROKEN_PIPE on Windows (Wine
 // returns a read of no bytes instead, so only this table shows that path);
 // a read at the end of a file may report ERROR_HANDLE_EOF. Both are the end
-// of the data; every other failure is a read failure, and a success is its
-// count whatever the last error still says.
+// of the data. A pipe read in message mode fails with ERROR_MORE_DATA when
+// the message is longer than the read, yet the bytes it gave are read. Every
+// other failure is a read failure, and a success is its count whatever the
+// last error still says.
 TEST(WindowsReadEnd, DecidesEndFailureOrCount) {
   const struct {
     const char* what;
@@ -63,6 +65,9 @@ TEST(WindowsReadEnd, DecidesEndFailureOrCount) {
       {"success, an old error left", true, 7, ERROR_BROKEN_PIPE, 7},
       {"the writer of a pipe has gone", false, 0, ERROR_BROKEN_PIPE, 0},
       {"at the end of a file", false, 0, ERROR_HANDLE_EOF, 0},
+      {"a message longer than the first read", false, 4096, ERROR_MORE_DATA, 4096},
+      {"a message longer than a whole buffer", false, 65536, ERROR_MORE_DATA, 65536},
+      {"more of a message, yet no bytes", false, 0, ERROR_MORE_DATA, -1},
       {"a device error", false, 0, ERROR_IO_DEVICE, -1},
       {"access denied", false, 0, ERROR_ACCESS_DENIED, -1},
       {"a handle that is no file", false, 0, ERROR_INVALID_HANDLE, -1},
@@ -97,6 +102,40 @@ TEST(WindowsOpening, LackOfResourcesAloneFails) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
     EXPECT_EQ(openingAfter(c.error), c.opening);
+  }
+}
+
+// CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL is denied on a hidden or system
+// file, which the system replaces only when asked with those attributes
+// (Wine replaces it all the same, so only this table shows the second try):
+// the second try repeats them alone. A read-only file, a directory, a name
+// with no file and every other error get no second try.
+TEST(WindowsResultFile, TriesAgainWithHiddenAndSystemAlone) {
+  const struct {
+    const char* what;
+    std::uint32_t error;
+    std::uint32_t attributes;
+    std::uint32_t again;
+  } cases[] = {
+      {"hidden", ERROR_ACCESS_DENIED, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE,
+       FILE_ATTRIBUTE_HIDDEN},
+      {"system", ERROR_ACCESS_DENIED, FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_SYSTEM},
+      {"hidden and system, not indexed", ERROR_ACCESS_DENIED,
+       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED,
+       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+      {"read-only", ERROR_ACCESS_DENIED, FILE_ATTRIBUTE_READONLY, 0},
+      {"read-only and hidden", ERROR_ACCESS_DENIED,
+       FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, 0},
+      {"a hidden directory", ERROR_ACCESS_DENIED,
+       FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN, 0},
+      {"a plain file its access list denies", ERROR_ACCESS_DENIED, FILE_ATTRIBUTE_ARCHIVE, 0},
+      {"no file by that name", ERROR_ACCESS_DENIED, INVALID_FILE_ATTRIBUTES, 0},
+      {"a hidden file held without sharing", ERROR_SHARING_VIOLATION, FILE_ATTRIBUTE_HIDDEN, 0},
+      {"a missing folder", ERROR_PATH_NOT_FOUND, INVALID_FILE_ATTRIBUTES, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(replacingAttributes(c.error, c.attributes), c.again);
   }
 }
 

@@ -4,8 +4,9 @@
 // program (console_parent.exe) runs intcheck.exe in its own console and
 // reads the console back afterwards, background included; on the terminal
 // itself the colours arrive as Wine's console draws them, the glyphs as
-// UTF-8 and the tone as the bell; Ctrl-C ends a run with 255; and the usage
-// line names the program's own file.
+// UTF-8 and the tone as the bell; Ctrl-C ends a run with 255, also when the
+// parent (interrupt_parent.exe) left it ignored; and the usage line names
+// the program's own file.
 
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -339,6 +340,32 @@ TEST(WineConsole, InterruptEndsWith255) {
     EXPECT_EQ(result.exitStatus, 255);
     EXPECT_EQ(normalised(result.standardError), "");
     EXPECT_NE(::access(files.missing("result").c_str(), F_OK), 0);
+  }
+}
+
+// Ctrl-C ends the run with 255 however the judge started it: as a console
+// program is normally started, by a parent that ignores Ctrl-C itself (a
+// flag the child inherits), or in a process group of its own (which sets
+// that flag). interrupt_parent.exe delivers the event once intcheck.exe has
+// opened the contestant's output, a pipe that stays silent; nothing is
+// written to the result file.
+TEST(WineConsole, InterruptEndsWith255WhateverTheParentIgnores) {
+  SKIP_UNLESS_UNDER_WINE();
+  Files files;
+  for (const std::string how : {"plain", "ignoring", "group"}) {
+    SCOPED_TRACE(how);
+    const std::string result = files.missing("result-" + how);
+    RunSetup setup;
+    setup.arguments = {how, builtProgram("intcheck"), files.input(), "PIPE", files.answer(),
+                       result};
+    // On the terminal, so that both programs share a console.
+    setup.errorSink = ErrorSink::Terminal;
+    setup.hangGuardMs = 120000;
+    const RunResult run = runProgram(builtProgram("interrupt_parent"), setup);
+    EXPECT_EQ(run.exitStatus, 0) << "interrupt_parent could not do its part";
+    EXPECT_EQ(run.standardOutput, "status 255\n");
+    EXPECT_EQ(normalised(run.standardError), "");
+    EXPECT_NE(::access(result.c_str(), F_OK), 0);
   }
 }
 
