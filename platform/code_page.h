@@ -64,9 +64,11 @@ constexpr int cp866ByteOf(char32_t point) {
 
 // The glyph of a byte in a line for a judge: as on the console, except that
 // the four acting codes are shown too (bell •, backspace ◘, line feed ◙,
-// carriage return ♪), so that the line acts on nothing and stays one line.
+// carriage return ♪), so that the line acts on nothing and stays one line,
+// and NUL is ␀: the console's blank for it would read as two tokens' break.
 constexpr char32_t inertGlyph(unsigned char byte) {
   switch (byte) {
+    case 0x00: return 0x2400;
     case 0x07: return 0x2022;
     case 0x08: return 0x25D8;
     case 0x0A: return 0x25D9;

@@ -60,7 +60,9 @@ class WrittenFile {
   // Writes all of the bytes; a short write is continued. A write that fails
   // part way leaves the file empty, so that no partial content can be read.
   void write(const char* bytes, std::size_t count);
-  // Closes the file; its status is final from here on.
+  // Closes the file; its status is final from here on. A close that fails
+  // (a network file system's late write error) leaves the file emptied where
+  // it can still be, like a failed write.
   void close();
   // True when any step so far has failed.
   bool failed() const { return failed_; }
@@ -68,6 +70,8 @@ class WrittenFile {
  private:
   std::intptr_t handle_ = -1;
   bool failed_ = false;
+  const char* name_ = nullptr;  // as create was given it, for emptying after close
+  Links links_ = Links::Follow;
 };
 
 }  // namespace intcheck::platform

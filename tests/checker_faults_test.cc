@@ -5,7 +5,8 @@
 // names, huge outputs, the probes a problem's verifier feeds every checker,
 // and the sandboxes judges run checkers in: file-size, memory, process and
 // descriptor limits, inherited signal masks, standard streams that are pipes
-// or sockets of another user, a non-blocking console. Each run ends in its
+// or sockets of another user, a non-blocking console or standard input, no
+// /dev/null, a result file whose close fails. Each run ends in its
 // verdict with the exact console line (or, for Ctrl-C, in status 255), never
 // in a crash, a signal or a hang. Where intcheck's rule has no use for what a
 // stream holds (the input file), or for a verdict it never gives, the verdict
@@ -41,6 +42,7 @@ using intcheck::testing::builtProgram;
 using intcheck::testing::canRunAsNobody;
 using intcheck::testing::ErrorSink;
 using intcheck::testing::expectReport;
+using intcheck::testing::faultsReach;
 using intcheck::testing::Files;
 using intcheck::testing::hasProgramInterpreter;
 using intcheck::testing::InputSource;
@@ -355,7 +357,7 @@ TEST(CheckerFaults, ReadFailureByRole) {
 // A result file that cannot be written turns any verdict into a checker
 // failure on the console, and leaves no file behind.
 TEST(CheckerFaults, ResultFileCannotBeWritten) {
-  enum class Place { FullDevice, MissingFolder, Folder, ReadOnlyFolder };
+  enum class Place { FullDevice, MissingFolder, Folder, ReadOnlyFolder, Fifo };
   const struct {
     const char* what;
     Place place;
@@ -364,6 +366,9 @@ TEST(CheckerFaults, ResultFileCannotBeWritten) {
       {"in a missing folder", Place::MissingFolder},
       {"naming a folder", Place::Folder},
       {"in a read-only folder, as nobody", Place::ReadOnlyFolder},
+      // Refused at once: waiting for a reader would hold the run until the
+      // judge's time limit.
+      {"a FIFO that nobody reads", Place::Fifo},
   };
   const struct {
     std::string answer;
@@ -374,6 +379,8 @@ TEST(CheckerFaults, ResultFileCannotBeWritten) {
     if (p.place == Place::ReadOnlyFolder && !canRunAsNobody()) continue;
     // wineSkip::nobody
     if (p.place == Place::ReadOnlyFolder && intcheck::testing::underWine()) continue;
+    // wineSkip::signals: Windows has no FIFO, and Wine opens one its own way.
+    if (p.place == Place::Fifo && intcheck::testing::underWine()) continue;
     for (const auto& v : verdicts) {
       SCOPED_TRACE(std::string(p.what) + ", output " + ::testing::PrintToString(v.output));
       Files files(v.answer, v.output);
@@ -388,13 +395,20 @@ TEST(CheckerFaults, ResultFileCannotBeWritten) {
           name = locked + "/result.txt";
           break;
         }
+        case Place::Fifo:
+          name = files.dir.file("result.fifo");
+          ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0);
+          break;
       }
       RunSetup setup;
       setup.arguments = {files.input, files.output, files.answer, name};
       setup.asNobody = p.place == Place::ReadOnlyFolder;
+      setup.hangGuardMs = kHangGuardMs;
       expectReport(run(setup), 5, consoleReport(failure, cannotCreate + name));
       if (p.place == Place::Folder) {
         EXPECT_TRUE(std::filesystem::is_directory(name));
+      } else if (p.place == Place::Fifo) {
+        EXPECT_TRUE(std::filesystem::is_fifo(name));
       } else if (p.place != Place::FullDevice) {
         EXPECT_FALSE(exists(name));
       }
@@ -489,11 +503,11 @@ void expectVerdict(RunSetup setup, const Files& files, const Verdict& v) {
   }
 }
 
-// Descriptors 0 and 1 closed, alone and with 2, with and without a result
-// file: the verdict and its status stay right, no test file gains a byte and
-// the result file gets exactly its three lines. A missing input file shifts
-// which descriptor each file would take. (Descriptor 2 alone is the closed
-// console of UnwritableConsole.)
+// Descriptors 0, 1 and 2 closed, alone and together, with and without a
+// result file, and so in a sandbox without /dev/null (where the checker
+// fills them with pipes): the verdict and its status stay right, no test
+// file gains a byte and the result file gets exactly its three lines. A
+// missing input file shifts which descriptor each file would take.
 TEST(CheckerFaults, StandardDescriptorsClosed) {
   if (intcheck::testing::underWine())
     GTEST_SKIP() << intcheck::testing::wineSkip::closedDescriptor;
@@ -505,38 +519,44 @@ TEST(CheckerFaults, StandardDescriptorsClosed) {
   } closings[] = {
       {"0", true, false, false},
       {"1", false, true, false},
+      {"2", false, false, true},
       {"0, 1 and 2", true, true, true},
   };
-  for (const auto& closing : closings) {
-    for (const Verdict& v : kVerdicts) {
-      for (const bool inputMissing : {false, true}) {
-        // The shift matters most with all three closed.
-        if (inputMissing && !(closing.input && closing.output && closing.error)) continue;
-        for (const bool withResult : {false, true}) {
-          SCOPED_TRACE(std::string(closing.what) + " closed, output " + v.output +
-                       (inputMissing ? ", no input" : "") +
-                       (withResult ? ", result file" : ""));
-          Files files(v.answer, v.output);
-          if (inputMissing) std::filesystem::remove(files.input);
-          RunSetup setup;
-          setup.arguments = withResult ? files.four() : files.three();
-          setup.closeInput = closing.input;
-          setup.closeOutput = closing.output;
-          if (closing.error) setup.errorSink = ErrorSink::Closed;
-          const bool failed = v.status == 5;
-          const bool shown = !closing.error && (failed || !withResult);
-          expectReport(run(setup), withResult && !failed ? 0 : v.status,
-                       shown ? reportOf(v, files.answer) : "");
-          EXPECT_EQ(readFile(files.output), v.output);
-          EXPECT_EQ(readFile(files.answer), v.answer);
-          if (!inputMissing) {
-            EXPECT_EQ(readFile(files.input), "2 3\n");
-          }
-          EXPECT_EQ(exists(files.input), !inputMissing);
-          if (withResult && !failed) {
-            EXPECT_EQ(readFile(files.result), resultFile(v.status, v.verdict, v.comment));
-          } else {
-            EXPECT_FALSE(exists(files.result));
+  for (const bool noDevNull : {false, true}) {
+    if (noDevNull && !faultsReach(kIntcheck)) continue;
+    for (const auto& closing : closings) {
+      for (const Verdict& v : kVerdicts) {
+        for (const bool inputMissing : {false, true}) {
+          // The shift matters most with all three closed.
+          if (inputMissing && !(closing.input && closing.output && closing.error)) continue;
+          for (const bool withResult : {false, true}) {
+            SCOPED_TRACE(std::string(closing.what) + " closed, output " + v.output +
+                         (inputMissing ? ", no input" : "") +
+                         (withResult ? ", result file" : "") +
+                         (noDevNull ? ", no /dev/null" : ""));
+            Files files(v.answer, v.output);
+            if (inputMissing) std::filesystem::remove(files.input);
+            RunSetup setup;
+            setup.arguments = withResult ? files.four() : files.three();
+            setup.closeInput = closing.input;
+            setup.closeOutput = closing.output;
+            setup.noDevNull = noDevNull;
+            if (closing.error) setup.errorSink = ErrorSink::Closed;
+            const bool failed = v.status == 5;
+            const bool shown = !closing.error && (failed || !withResult);
+            expectReport(run(setup), withResult && !failed ? 0 : v.status,
+                         shown ? reportOf(v, files.answer) : "");
+            EXPECT_EQ(readFile(files.output), v.output);
+            EXPECT_EQ(readFile(files.answer), v.answer);
+            if (!inputMissing) {
+              EXPECT_EQ(readFile(files.input), "2 3\n");
+            }
+            EXPECT_EQ(exists(files.input), !inputMissing);
+            if (withResult && !failed) {
+              EXPECT_EQ(readFile(files.result), resultFile(v.status, v.verdict, v.comment));
+            } else {
+              EXPECT_FALSE(exists(files.result));
+            }
           }
         }
       }
@@ -714,6 +734,9 @@ TEST(CheckerFaults, FileNamesAsGiven) {
     std::string stem;     // the start of each file's name
     std::string spelled;  // the stem as comments quote it, in code page 866
     std::vector<std::string> folder;  // letters of a long folder's parts, if any
+    // Bytes shaped like UTF-8 that are none (a surrogate's form), which
+    // windowsCanName lets through and a Windows name cannot hold either.
+    bool notUtf8ToWindows = false;
   } cases[] = {
       {"spaces", "  a name  with spaces ", "  a name  with spaces ", {}},
       {"control codes", "esc\x1b[2J soh\x01 del\x7f tab\t ctrl-z\x1a",
@@ -721,13 +744,18 @@ TEST(CheckerFaults, FileNamesAsGiven) {
       {"UTF-8 letters", "ответ", toCp866("ответ"), {}},
       {"UTF-8 outside code page 866", "日本 ñ", "?? ?", {}},
       {"UTF-8 spoiled by one byte", "нет\xff", "нет\xff", {}},
+      // U+0080, a C1 control code: valid UTF-8 that code page 866 lacks.
+      {"U+0080", "a\xc2\x80z", "a?z", {}},
+      // U+D800 encoded as if it were a character: no UTF-8.
+      {"an encoded surrogate", "a\xed\xa0\x80z", "a\xed\xa0\x80z", {}, true},
       {"code page 866 letters", "\xae\xe2\xa2\xa5\xe2", "\xae\xe2\xa2\xa5\xe2", {}},
       {"bytes 0x80 and 0xFF", "\x80\xff", "\x80\xff", {}},
       {"a path of more than 300 characters", "name", "name", ascii},
       {"a UTF-8 path of more than 300 characters", "ответ", toCp866("ответ"), cyrillic},
   };
   for (const auto& c : cases) {
-    if (intcheck::testing::underWine() && !intcheck::testing::windowsCanName(c.stem))
+    if (intcheck::testing::underWine() &&
+        (!intcheck::testing::windowsCanName(c.stem) || c.notUtf8ToWindows))
       continue;  // wineSkip::names
     SCOPED_TRACE(c.what);
     TempDir dir;
@@ -984,6 +1012,38 @@ TEST(CheckerFaults, FileSizeLimit) {
   }
 }
 
+// A result file whose close fails (EIO, as a network file system reports a
+// quota met at the last flush) counts as not written, whatever went into it
+// before: the run is the checker failure on the console, status 5, never a
+// verdict's status. A failure creates no result file and stays as it is; a
+// test file whose close fails changes nothing.
+TEST(CheckerFaults, ResultFileCloseFails) {
+  if (!faultsReach(kIntcheck))
+    GTEST_SKIP() << "the fault library reaches only a dynamically linked program, run alone "
+                    "or under valgrind";
+  for (const Verdict& v : kVerdicts) {
+    SCOPED_TRACE("output " + v.output);
+    Files files(v.answer, v.output);
+    RunSetup setup;
+    setup.arguments = files.four();
+    setup.failingClose = files.result;
+    expectReport(run(setup), 5,
+                 v.status == 5 ? reportOf(v, files.answer)
+                               : consoleReport(failure, cannotCreate + files.result));
+    // The lines that went in before the close are emptied out.
+    if (v.status != 5) {
+      EXPECT_EQ(readFile(files.result), "");
+    }
+    setup.failingClose = files.answer;
+    expectVerdict(setup, files, v);
+  }
+}
+
+// An input file whose rest, after the first block the checker reads of it,
+// is the right answer: read again through a closed standard descriptor that
+// it had taken, it would pass for the contestant's output or the answer.
+std::string answeringInput() { return std::string(std::size_t{1} << 20, ' ') + "5\n"; }
+
 // The names of the process's own descriptors read the descriptor as it is,
 // never reopened: standard input as the output gives the verdicts a file
 // gives, also when it is a pipe made by root and the checker runs as nobody,
@@ -1044,11 +1104,12 @@ TEST(CheckerFaults, OwnDescriptorsAsOutput) {
     expectReport(run(setup), 2, consoleReport(pe, missingFile + name));
   }
   // A closed standard input is /dev/null to the program: empty, not the
-  // input file that would otherwise have taken descriptor 0 (its "2" would
-  // be a wrong answer).
+  // input file that would otherwise have taken descriptor 0 (whose rest
+  // would be accepted).
   for (const bool allClosed : {false, true}) {
     SCOPED_TRACE(allClosed ? "0, 1 and 2 closed" : "0 closed");
     Files files("5", "");
+    files.dir.write("input.txt", answeringInput());
     RunSetup setup;
     setup.arguments = {files.input, "/dev/stdin", files.answer};
     setup.closeInput = true;
@@ -1061,6 +1122,96 @@ TEST(CheckerFaults, OwnDescriptorsAsOutput) {
     if (allClosed) {
       EXPECT_EQ(readFile(files.result), resultFile(2, pe, endOfData));
     }
+  }
+}
+
+// A closed standard descriptor is filled before any file is opened, so that
+// a test file named after it (/dev/stdin, /dev/fd/N, /proc/self/fd/N) reads
+// as empty: never the input file, which would otherwise have taken the
+// number. So it is in a sandbox without /dev/null too, and with 2 closed
+// alone, when the console's own name is given.
+TEST(CheckerFaults, ClosedDescriptorNamedAsTestFile) {
+  if (intcheck::testing::underWine())
+    GTEST_SKIP() << intcheck::testing::wineSkip::closedDescriptor;
+  const struct {
+    const char* what;
+    bool input;
+    bool output;
+    bool error;
+    std::string name;
+  } closings[] = {
+      {"0", true, false, false, "/dev/stdin"},
+      {"0", true, false, false, "/dev/fd/0"},
+      {"1", false, true, false, "/dev/stdout"},
+      {"1", false, true, false, "/proc/self/fd/1"},
+      {"2", false, false, true, "/dev/stderr"},
+      {"2", false, false, true, "/dev/fd/2"},
+      {"0, 1 and 2", true, true, true, "/dev/stdin"},
+      {"0, 1 and 2", true, true, true, "/dev/stdout"},
+      {"0, 1 and 2", true, true, true, "/dev/fd/2"},
+  };
+  for (const bool noDevNull : {false, true}) {
+    if (noDevNull && !faultsReach(kIntcheck)) continue;
+    for (const auto& closing : closings) {
+      for (const Role role : {Role::Output, Role::Answer}) {
+        SCOPED_TRACE(std::string(closing.what) + " closed, " + closing.name + " as the " +
+                     roleName(role) + (noDevNull ? ", no /dev/null" : ""));
+        Files files("5", "5");
+        files.dir.write("input.txt", answeringInput());
+        fileAt(files, role) = closing.name;
+        RunSetup setup;
+        setup.closeInput = closing.input;
+        setup.closeOutput = closing.output;
+        if (closing.error) setup.errorSink = ErrorSink::Closed;
+        setup.noDevNull = noDevNull;
+        setup.hangGuardMs = kHangGuardMs;
+        const std::string report = role == Role::Output ? consoleReport(pe, endOfData)
+                                                        : fileFailure(endOfData, closing.name);
+        const std::string shown = closing.error ? "" : report;
+        setup.arguments = files.three();
+        expectReport(run(setup), role == Role::Output ? 2 : 5, shown);
+        setup.arguments = files.four();
+        if (role == Role::Output) {
+          expectReport(run(setup), 0, "");
+          EXPECT_EQ(readFile(files.result), resultFile(2, pe, endOfData));
+        } else {
+          expectReport(run(setup), 5, shown);
+          EXPECT_FALSE(exists(files.result));
+        }
+      }
+    }
+  }
+}
+
+// Standard input a non-blocking pipe that is still empty when the checker
+// first reads it (a judge whose writer is late): the checker waits for its
+// bytes as a blocking read would, and judges them, through /dev/stdin as the
+// output or as the answer.
+TEST(CheckerFaults, LateNonBlockingStandardInput) {
+  if (intcheck::testing::underWine()) GTEST_SKIP() << intcheck::testing::wineSkip::nonBlocking;
+  const struct {
+    Role role;
+    std::string fed;
+    int status;
+    std::string verdict;
+    std::string comment;
+  } cases[] = {
+      {Role::Output, "5\n", 0, ok, ""},
+      {Role::Output, "6", 1, wa, tooMany},
+      {Role::Output, "5 5", 2, pe, extraData},
+      {Role::Answer, "6\n", 1, wa, tooFew},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("/dev/stdin as the ") + roleName(c.role) + ", fed " +
+                 ::testing::PrintToString(c.fed));
+    Files files("5", "5");
+    fileAt(files, c.role) = "/dev/stdin";
+    RunSetup setup;
+    setup.arguments = files.three();
+    setup.input = InputSource::LatePipe;
+    setup.standardInput = c.fed;
+    setup.hangGuardMs = kHangGuardMs;
+    expectReport(run(setup), c.status, consoleReport(c.verdict, c.comment));
   }
 }
 

@@ -31,6 +31,8 @@ using intcheck::testing::cmsGlyphs;
 using intcheck::testing::CmsReading;
 using intcheck::testing::ejudgeExpected;
 using intcheck::testing::EjudgeReading;
+using intcheck::testing::faultsReach;
+using intcheck::testing::InputSource;
 using intcheck::testing::judgeGlyphs;
 using intcheck::testing::kattisRecorded;
 using intcheck::testing::KattisReading;
@@ -296,7 +298,7 @@ TEST(JudgeVerdicts, EveryByteQuoted) {
 // codes that act on a console shown too, and for CMS the six glyphs in its
 // refused range replaced.
 TEST(JudgeVerdicts, GlyphsOfTheReports) {
-  EXPECT_EQ(judgeGlyphs(std::string("\x00\x07\x08\x0a\x0d\x1a\x1b\x7f", 8)), " •◘◙♪→←⌂");
+  EXPECT_EQ(judgeGlyphs(std::string("\x00\x07\x08\x0a\x0d\x1a\x1b\x7f", 8)), "␀•◘◙♪→←⌂");
   EXPECT_EQ(judgeGlyphs("\x14\x15\xf8\xfa\xfd\xff"), "¶§°·¤\u00A0");
   EXPECT_EQ(cmsGlyphs("\x14\x15\xf8\xfa\xfd\xff"), "??????");
   EXPECT_EQ(judgeGlyphs("\x80\xaf\xb0\xdf\xe0\xef\xf0\xf9\xfb\xfe"), "Ап░▀ряЁ∙√■");
@@ -400,6 +402,43 @@ TEST(KattisFeedback, FolderThatCannotTakeTheMessage) {
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_EQ(intcheck::testing::readFile(file), "not a folder");
+}
+
+// judgemessage.txt already in the folder as a symbolic link (to a file
+// elsewhere, which keeps its bytes) or as a FIFO that nobody reads: the
+// message is not written through either, and at once, so the run is the
+// judge error of a message that cannot be written.
+TEST(KattisFeedback, MessageFileThatIsNoFile) {
+  for (const bool link : {true, false}) {
+    for (const FeedbackRun& r : kFeedbackRuns) {
+      SCOPED_TRACE(std::string(link ? "a link" : "a FIFO") + ", answer \"" + r.answer + "\"");
+      TempDir dir;
+      const std::string input = dir.write("input.txt", "");
+      const std::string answer = dir.write("answer.txt", r.answer);
+      const std::string elsewhere = dir.write("elsewhere.txt", "kept\n");
+      const std::string feedback = dir.file("feedback");
+      std::filesystem::create_directory(feedback);
+      const std::string message = feedback + "/judgemessage.txt";
+      if (link) {
+        std::filesystem::create_symlink(elsewhere, message);
+      } else {
+        ASSERT_EQ(::mkfifo(message.c_str(), 0666), 0);
+      }
+      RunSetup setup;
+      setup.arguments = {input, answer, feedback};
+      setup.standardInput = r.output;
+      // A create that waited for the FIFO's reader would be killed here.
+      setup.hangGuardMs = 120000;
+      const RunResult run =
+          intcheck::testing::runProgram(builtProgram("intcheck-kattis"), setup);
+      KattisReading expected = kattisUnrecorded(kattisJudgeError, cannotRecord(feedback));
+      // The judge reads the message through the link: the other file's bytes.
+      if (link) expected.judgeMessage = "kept\n";
+      EXPECT_EQ(readAsKattis(endOf(run), feedback, {"judgemessage.txt"}), expected);
+      EXPECT_TRUE(link ? std::filesystem::is_symlink(message) : std::filesystem::is_fifo(message));
+      EXPECT_EQ(intcheck::testing::readFile(elsewhere), "kept\n");
+    }
+  }
 }
 
 TEST(KattisFeedback, FolderNotWritable) {
@@ -517,17 +556,76 @@ TEST(KattisStandardInput, LongBlankTail) {
   EXPECT_EQ(readAsKattis(endOf(run), feedback), kattisRecorded(kattisAccepted, ok + "\n"));
 }
 
-// A standard input the judge left closed reads as an empty output.
+// A standard input the judge left closed reads as an empty output, also in a
+// sandbox without /dev/null: never as the input file, which would otherwise
+// take descriptor 0 and whose rest, after the block the checker reads of it,
+// holds the right answer.
 TEST(KattisStandardInput, Closed) {
-  TempDir dir;
-  const std::string feedback = dir.file("feedback");
-  std::filesystem::create_directory(feedback);
-  RunSetup setup;
-  setup.arguments = {dir.write("input.txt", ""), dir.write("answer.txt", "5"), feedback};
-  setup.closeInput = true;
-  const RunResult run = intcheck::testing::runProgram(builtProgram("intcheck-kattis"), setup);
-  EXPECT_EQ(readAsKattis(endOf(run), feedback),
-            kattisRecorded(kattisRejected, pe + " " + endOfData + "\n"));
+  const std::string program = builtProgram("intcheck-kattis");
+  for (const bool noDevNull : {false, true}) {
+    if (noDevNull && !faultsReach(program)) continue;
+    SCOPED_TRACE(noDevNull ? "no /dev/null" : "/dev/null");
+    TempDir dir;
+    const std::string feedback = dir.file("feedback");
+    std::filesystem::create_directory(feedback);
+    RunSetup setup;
+    setup.arguments = {dir.write("input.txt", std::string(std::size_t{1} << 20, ' ') + "5\n"),
+                       dir.write("answer.txt", "5"), feedback};
+    setup.closeInput = true;
+    setup.noDevNull = noDevNull;
+    const RunResult run = intcheck::testing::runProgram(program, setup);
+    EXPECT_EQ(readAsKattis(endOf(run), feedback),
+              kattisRecorded(kattisRejected, pe + " " + endOfData + "\n"));
+  }
+}
+
+// A non-blocking standard input that is still empty when the checker first
+// reads it (a judge whose writer is late) is waited for, and judged.
+TEST(KattisStandardInput, LateNonBlockingPipe) {
+  const struct {
+    std::string output;
+    int status;
+    std::string report;
+  } cases[] = {
+      {"5\n", kattisAccepted, ok},
+      {"6", kattisRejected, wa + " " + tooMany},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    TempDir dir;
+    const std::string feedback = dir.file("feedback");
+    std::filesystem::create_directory(feedback);
+    RunSetup setup;
+    setup.arguments = {dir.write("input.txt", ""), dir.write("answer.txt", "5"), feedback};
+    setup.input = InputSource::LatePipe;
+    setup.standardInput = c.output;
+    setup.hangGuardMs = 120000;
+    const RunResult run = intcheck::testing::runProgram(builtProgram("intcheck-kattis"), setup);
+    EXPECT_EQ(readAsKattis(endOf(run), feedback), kattisRecorded(c.status, c.report + "\n"));
+  }
+}
+
+// A standard input that cannot be read, a folder or a file open for writing
+// only, is the judge's setting: a judge error naming stdin, never a verdict
+// on the contestant, and nothing is written to the file.
+TEST(KattisStandardInput, Unreadable) {
+  for (const InputSource source : {InputSource::Directory, InputSource::WriteOnly}) {
+    const bool folder = source == InputSource::Directory;
+    SCOPED_TRACE(folder ? "a folder" : "a write-only file");
+    TempDir dir;
+    const std::string feedback = dir.file("feedback");
+    std::filesystem::create_directory(feedback);
+    // Read, the file would give the right answer.
+    const std::string file = dir.write("output.txt", "5\n");
+    RunSetup setup;
+    setup.arguments = {dir.write("input.txt", ""), dir.write("answer.txt", "5"), feedback};
+    setup.input = source;
+    setup.inputPath = folder ? dir.path() : file;
+    const RunResult run = intcheck::testing::runProgram(builtProgram("intcheck-kattis"), setup);
+    EXPECT_EQ(readAsKattis(endOf(run), feedback),
+              kattisRecorded(kattisJudgeError, failure + " Ошибка открытия файла stdin\n"));
+    EXPECT_EQ(intcheck::testing::readFile(file), "5\n");
+  }
 }
 
 // ---- CMS ----------------------------------------------------------------------
@@ -551,8 +649,11 @@ TEST(CmsCommandLine, WrongArgumentCount) {
 }
 
 // An outcome that cannot be written is no outcome: a failed evaluation, with
-// the report of that on standard error. A failure writes no outcome anyway.
+// the report of that on standard error. So it is on /dev/full, and on a
+// standard output the judge left closed, which stays unwritable also in a
+// sandbox without /dev/null. A failure writes no outcome anyway.
 TEST(CmsOutcome, StandardOutputUnwritable) {
+  const std::string program = builtProgram("intcheck-cms");
   const std::string unwritable =
       failure + " Невозможно вывести результат проверки на стандартный вывод\n";
   const struct {
@@ -565,16 +666,31 @@ TEST(CmsOutcome, StandardOutputUnwritable) {
       {"5", "x", unwritable},
       {"", "5", answerFailure(endOfData) + "\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("answer \"" + c.answer + "\", output \"" + c.output + "\"");
-    TempDir dir;
-    const std::string answer = dir.write("answer.txt", c.answer);
-    RunSetup setup;
-    setup.arguments = {dir.write("input.txt", ""), answer, dir.write("output.txt", c.output)};
-    setup.fullOutput = true;
-    const RunResult run = intcheck::testing::runProgram(builtProgram("intcheck-cms"), setup);
-    EXPECT_EQ(readAsCms(endOf(run)),
-              cmsExpected(cmsNone, cmsFailed, namingAnswer(c.message, answer, cmsGlyphs)));
+  const struct {
+    const char* what;
+    bool closed;  // else /dev/full
+    bool noDevNull;
+  } outputs[] = {
+      {"/dev/full", false, false},
+      {"closed", true, false},
+      {"closed, no /dev/null", true, true},
+  };
+  for (const auto& o : outputs) {
+    if (o.noDevNull && !faultsReach(program)) continue;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(o.what) + ", answer \"" + c.answer + "\", output \"" + c.output +
+                   "\"");
+      TempDir dir;
+      const std::string answer = dir.write("answer.txt", c.answer);
+      RunSetup setup;
+      setup.arguments = {dir.write("input.txt", ""), answer, dir.write("output.txt", c.output)};
+      setup.fullOutput = !o.closed;
+      setup.closeOutput = o.closed;
+      setup.noDevNull = o.noDevNull;
+      const RunResult run = intcheck::testing::runProgram(program, setup);
+      EXPECT_EQ(readAsCms(endOf(run)),
+                cmsExpected(cmsNone, cmsFailed, namingAnswer(c.message, answer, cmsGlyphs)));
+    }
   }
 }
 

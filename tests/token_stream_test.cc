@@ -1,5 +1,6 @@
 #include "framework/token_stream.h"
 
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -136,6 +137,28 @@ TEST(TokenStream, ReadPastEndYields26AndStays) {
   auto missing = openStream(dir.file("absent"), StreamRole::Input);
   EXPECT_EQ(missing->next(), EndMarker);
   EXPECT_TRUE(missing->atEnd());
+}
+
+// A stream read past its end stays at its end when the file grows
+// afterwards: the bytes that come later are never delivered, and the file is
+// not read again.
+TEST(TokenStream, ReadPastEndIgnoresLaterBytes) {
+  ReadPastEnd allowed;
+  TempDir dir;
+  const std::string name = dir.write("f", "7");
+  auto stream = openStream(name, StreamRole::Output);
+  EXPECT_EQ(stream->next(), '7');
+  EXPECT_TRUE(stream->atEnd());
+  {
+    std::ofstream more(name, std::ios::binary | std::ios::app);
+    more << "89 10";
+    more.close();
+    ASSERT_TRUE(more) << "cannot append to " << name;
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(stream->next(), EndMarker);
+    EXPECT_EQ(stream->lookahead, EndMarker);
+  }
 }
 
 TEST(TokenStream, ClosedStreamKeepsItsLookahead) {

@@ -1,5 +1,6 @@
 // POSIX whole writes: write(2) continued after short writes and EINTR, and
-// poll(2) while EAGAIN says a non-blocking descriptor is full.
+// poll(2) while EAGAIN says a non-blocking descriptor is full (or, for reads,
+// empty).
 
 #include "platform/posix/descriptor_io.h"
 
@@ -8,6 +9,14 @@
 #include <unistd.h>
 
 namespace intcheck::platform::posix {
+
+bool awaitReady(int descriptor, short events) {
+  pollfd ready{descriptor, events, 0};
+  while (::poll(&ready, 1, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
 
 bool writeWhole(int descriptor, const char* bytes, std::size_t count) {
   while (count > 0) {
@@ -22,10 +31,7 @@ bool writeWhole(int descriptor, const char* bytes, std::size_t count) {
     if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
     // Full for now: wait until the reader makes room. An error or hang-up
     // shows in the next write's own failure.
-    pollfd ready{descriptor, POLLOUT, 0};
-    while (::poll(&ready, 1, -1) < 0) {
-      if (errno != EINTR) return false;
-    }
+    if (!awaitReady(descriptor, POLLOUT)) return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 // POSIX files: test files opened read-only by their whole name and read with
-// read(2), the process's own descriptors duplicated rather than reopened; the
-// result file created write-only, mode 0666 less the umask.
+// read(2), a non-blocking one waited for (poll) while it is empty; the
+// process's own descriptors duplicated rather than reopened; the result file
+// created write-only, mode 0666 less the umask.
 
 #include "platform/files.h"
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,25 +98,42 @@ Opening openStandardInput(FileHandle& file, std::int64_t& size) {
 
 std::ptrdiff_t readFile(FileHandle file, unsigned char* buffer,
                         std::size_t capacity) {
+  const int descriptor = descriptorOf(file);
   for (;;) {
-    const ssize_t got = ::read(descriptorOf(file), buffer, capacity);
+    const ssize_t got = ::read(descriptor, buffer, capacity);
     if (got >= 0) return got;
-    if (errno != EINTR) return -1;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    // A non-blocking descriptor with nothing in it yet (a judge's pipe whose
+    // writer is late): waited for as a blocking read waits. An error or
+    // hang-up shows in the next read's own result.
+    if (!posix::awaitReady(descriptor, POLLIN)) return -1;
   }
 }
 
 void closeFile(FileHandle file) { ::close(descriptorOf(file)); }
 
-void WrittenFile::create(const char* name, Links links) {
-  // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of
-  // holding the run until the judge's time limit; writes that find a pipe
-  // full wait in writeWhole.
-  const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+namespace {
+
+// Opens a result file for writing, emptied, never waiting: O_NONBLOCK makes a
+// FIFO without a reader fail at once (ENXIO) instead of holding the run until
+// the judge's time limit; writes that find a pipe full wait in writeWhole.
+int openWritten(const char* name, Links links, int creating) {
+  const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | creating |
                     (links == Links::Refuse ? O_NOFOLLOW : 0);
   int descriptor;
   do {
     descriptor = ::open(name, flags, 0666);
   } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+}  // namespace
+
+void WrittenFile::create(const char* name, Links links) {
+  name_ = name;
+  links_ = links;
+  const int descriptor = openWritten(name, links, O_CREAT);
   handle_ = descriptor;
   if (descriptor < 0) failed_ = true;
 }
@@ -130,8 +149,14 @@ void WrittenFile::write(const char* bytes, std::size_t count) {
 
 void WrittenFile::close() {
   if (handle_ < 0) return;
-  if (::close(static_cast<int>(handle_)) != 0) failed_ = true;
+  const bool closed = ::close(static_cast<int>(handle_)) == 0;
   handle_ = -1;
+  if (closed) return;
+  failed_ = true;
+  // The report may stand in the file all the same: opened again with
+  // O_TRUNC, it is emptied, so that it cannot pass for a verdict.
+  const int again = openWritten(name_, links_, 0);
+  if (again >= 0) ::close(again);
 }
 
 }  // namespace intcheck::platform

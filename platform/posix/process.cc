@@ -1,6 +1,7 @@
-// POSIX process: standard descriptors kept open, SIGPIPE and SIGXFSZ ignored,
-// SIGINT as exit status 255 at once whatever mask was inherited, and the
-// command line as argv hands it over.
+// POSIX process: closed standard descriptors filled with a file that holds
+// nothing and takes nothing, SIGPIPE and SIGXFSZ ignored, SIGINT as exit
+// status 255 at once whatever mask was inherited, and the command line as
+// argv hands it over.
 
 #include "platform/process.h"
 
@@ -29,6 +30,30 @@ extern "C" void endOnInterrupt(int) {
   ::_exit(255);
 }
 
+// Gives the standard descriptor `descriptor`, when it is closed, a file that
+// reads as empty and cannot be written: /dev/null opened read-only or, in a
+// sandbox that has no /dev/null, the reading end of a pipe whose writing end
+// is closed (reads give the end of file, writes fail). So a closed standard
+// input reads as empty, a closed console or standard output stays as
+// unwritable as it was, and no test or result file can take the number.
+// Called for 0, 1 and 2 in order, so that the lowest free descriptor is this
+// one; should a lower one have stayed closed (no descriptor left), the file
+// is moved to this number all the same.
+void fillIfClosed(int descriptor) {
+  if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) return;
+  int filled = ::open("/dev/null", O_RDONLY);
+  if (filled < 0) {
+    int ends[2];
+    if (::pipe(ends) != 0) return;
+    ::close(ends[1]);
+    filled = ends[0];
+  }
+  // cppcheck-suppress resourceLeak ; kept open: it is the standard descriptor now
+  if (filled == descriptor) return;
+  ::dup2(filled, descriptor);
+  ::close(filled);
+}
+
 void ignoreSignal(int signal) {
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
@@ -39,12 +64,11 @@ void ignoreSignal(int signal) {
 }  // namespace
 
 void prepareProcess(int argumentTotal, char** argumentList) {
-  // A closed standard descriptor would be handed to the next file opened, so
-  // that console writes could land in a test or result file.
-  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
-    if (::fcntl(descriptor, F_GETFD) == -1 && errno == EBADF)
-      ::open("/dev/null", O_RDWR);
-  }
+  // A closed standard descriptor would be handed to the next file opened: a
+  // test file would then be read again as standard input (the Kattis output,
+  // /dev/stdin) or through /dev/fd/N, and writes meant for the console or
+  // standard output could land in a file.
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) fillIfClosed(descriptor);
 
   // A console nobody reads and a judge's file-size limit make writes fail,
   // which the writers decide about; neither may kill the run.

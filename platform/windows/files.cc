@@ -77,7 +77,9 @@ void closeFile(FileHandle file) { ::CloseHandle(handleOf(file)); }
 
 // Links are followed either way: creating a symbolic link needs a privilege
 // that judges' accounts do not have, and CreateFileW never waits on a pipe.
-void WrittenFile::create(const char* name, Links) {
+void WrittenFile::create(const char* name, Links links) {
+  name_ = name;
+  links_ = links;
   const wchar_t* const wide = systemName.make(name);
   HANDLE handle = createAnew(wide, FILE_ATTRIBUTE_NORMAL);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -103,8 +105,16 @@ void WrittenFile::write(const char* bytes, std::size_t count) {
 
 void WrittenFile::close() {
   if (handle_ == -1) return;
-  if (!::CloseHandle(handleOf(handle_))) failed_ = true;
+  const bool closed = ::CloseHandle(handleOf(handle_)) != 0;
   handle_ = -1;
+  if (closed) return;
+  failed_ = true;
+  // The report may stand in the file all the same: opened again truncated,
+  // it is emptied, so that it cannot pass for a verdict.
+  const HANDLE again = ::CreateFileW(systemName.make(name_), GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (again != INVALID_HANDLE_VALUE) ::CloseHandle(again);
 }
 
 }  // namespace intcheck::platform

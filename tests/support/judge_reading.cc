@@ -10,9 +10,10 @@ namespace intcheck::testing {
 namespace {
 
 // The glyphs of the bytes 0x00 to 0x1F in a judge's line: the console's,
-// with the four codes that act on a console shown too.
+// with the four codes that act on a console shown too, and NUL as ␀, since
+// the console's blank for it would read as a separator between two tokens.
 constexpr const char* controlGlyphs[32] = {
-    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
+    "␀", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
 };
 

@@ -14,7 +14,7 @@ namespace intcheck::testing {
 
 // Code page 866 bytes as a judge's report line shows them: each byte as its
 // glyph in UTF-8 by the console's table, except that bell, backspace, line
-// feed and carriage return are shown as • ◘ ◙ ♪ and NUL as a blank.
+// feed and carriage return are shown as • ◘ ◙ ♪ and NUL as ␀ (U+2400).
 std::string judgeGlyphs(const std::string& cp866);
 
 // The same for CMS's message line: the six glyphs that fall in the range CMS

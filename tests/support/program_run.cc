@@ -303,14 +303,51 @@ class WrapperLog {
   std::vector<std::string> pieces_;  // the pattern cut at each "%p"
 };
 
+// True when the setup asks for a fault of the fault library.
+bool wantsFaults(const RunSetup& setup) {
+  return setup.noDevNull || !setup.failingClose.empty();
+}
+
+// The environment entries that give the program the faults of `setup`
+// (see support/fault_library.cc): the library before any other in
+// LD_PRELOAD, and a sanitizer's runtime told not to insist on coming first.
+std::vector<std::string> faultEnvironment(const RunSetup& setup) {
+  const auto inherited = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0' ? std::string(value) : std::string();
+  };
+  const std::string preload = inherited("LD_PRELOAD");
+  const std::string sanitizer = inherited("ASAN_OPTIONS");
+  std::vector<std::string> entries = {
+      "LD_PRELOAD=" + std::string(INTCHECK_FAULT_LIBRARY) + (preload.empty() ? "" : ":" + preload),
+      "ASAN_OPTIONS=" + sanitizer + (sanitizer.empty() ? "" : ":") + "verify_asan_link_order=0",
+  };
+  if (setup.noDevNull) entries.emplace_back("INTCHECK_FAULT_NO_DEV_NULL=1");
+  if (!setup.failingClose.empty()) {
+    std::error_code ignored;
+    entries.push_back("INTCHECK_FAULT_CLOSE_EIO=" +
+                      std::filesystem::weakly_canonical(setup.failingClose, ignored).string());
+  }
+  return entries;
+}
+
 std::vector<std::string> environmentFor(const RunSetup& setup) {
   std::vector<std::string> result;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
     if (text.rfind("NO_COLOR=", 0) == 0 || text.rfind("TERM=", 0) == 0) continue;
+    // The options a run gets are the test's own, never the caller's.
+    if (text.rfind("INTCHECK_OPTIONS=", 0) == 0) continue;
+    // Faults reach only the runs that ask for them.
+    if (text.rfind("INTCHECK_FAULT_", 0) == 0) continue;
     result.push_back(text);
   }
-  for (const std::string& change : setup.environment) {
+  std::vector<std::string> changes = setup.environment;
+  if (wantsFaults(setup)) {
+    const std::vector<std::string> faults = faultEnvironment(setup);
+    changes.insert(changes.end(), faults.begin(), faults.end());
+  }
+  for (const std::string& change : changes) {
     const std::size_t equals = change.find('=');
     const std::string name = change.substr(0, equals);
     std::erase_if(result, [&](const std::string& text) {
@@ -416,6 +453,12 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
     ADD_FAILURE() << "a paused terminal is restarted by the interrupt: set interruptAfterMs";
     return result;
   }
+  if (wantsFaults(setup) && !faultsReach(program)) {
+    ADD_FAILURE() << "the fault library cannot reach " << program
+                  << " (static, or behind a wrapper other than valgrind): skip the run where "
+                     "faultsReach() is false";
+    return result;
+  }
 
   const bool viaSetpriv = setup.asNobody && ::geteuid() == 0;
   std::vector<std::string> wrapper =
@@ -459,11 +502,25 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
   int terminalSlave = -1;
   int errorFile = -1;
   std::size_t busyFill = 0;
-  if (!setup.closeInput) {
+  const bool inputFed = !setup.closeInput && setup.input != InputSource::Directory &&
+                        setup.input != InputSource::WriteOnly;
+  if (inputFed) {
     const bool made = setup.input == InputSource::Socket
                           ? ::socketpair(AF_UNIX, SOCK_STREAM, 0, inputPipe) == 0
                           : ::pipe(inputPipe) == 0;
     if (!made) ADD_FAILURE() << "standard input: " << std::strerror(errno);
+  }
+  // The flag belongs to the pipe's reading end, which the program shares as
+  // its descriptor 0; the harness's writing end blocks as usual.
+  if (setup.input == InputSource::LatePipe && inputFed &&
+      ::fcntl(inputPipe[0], F_SETFL, ::fcntl(inputPipe[0], F_GETFL) | O_NONBLOCK) != 0)
+    ADD_FAILURE() << "O_NONBLOCK: " << std::strerror(errno);
+  if (!setup.closeInput && !inputFed) {
+    inputPipe[0] = setup.input == InputSource::Directory
+                       ? ::open(setup.inputPath.c_str(), O_RDONLY | O_DIRECTORY)
+                       : ::open(setup.inputPath.c_str(), O_WRONLY | O_CREAT, 0644);
+    if (inputPipe[0] < 0)
+      ADD_FAILURE() << "cannot open " << setup.inputPath << ": " << std::strerror(errno);
   }
   if (::pipe(outputPipe) != 0) ADD_FAILURE() << "pipe";
   if (setup.errorSink == ErrorSink::Pipe || setup.errorSink == ErrorSink::Unread ||
@@ -565,12 +622,19 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
 
   // Standard input is fed alongside, so that an input larger than the pipe
   // holds cannot stall the reading of the program's streams; once the
-  // program has ended, whatever it did not read is dropped.
+  // program has ended, whatever it did not read is dropped. A late pipe is
+  // fed once the program has found it empty and waits.
   std::thread feeder;
-  if (!setup.closeInput) {
-    ::close(inputPipe[0]);
+  if (inputPipe[0] >= 0) ::close(inputPipe[0]);
+  if (inputFed) {
     (void)::signal(SIGPIPE, SIG_IGN);
-    feeder = std::thread([fd = inputPipe[1], &text = setup.standardInput] {
+    const int lateMs = setup.input == InputSource::LatePipe ? setup.lateInputMs : -1;
+    feeder = std::thread([fd = inputPipe[1], &text = setup.standardInput, child, lateMs] {
+      if (lateMs >= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(lateMs));
+        while (!idleOrEnded(processState(child)))
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
       for (std::size_t at = 0; at < text.size();) {
         const ssize_t written = ::write(fd, text.data() + at, text.size() - at);
         if (written < 0 && errno == EINTR) continue;
@@ -641,6 +705,14 @@ bool canRunAsNobody() {
 }
 
 bool runWrapperSet() { return !runWrapper().empty(); }
+
+bool faultsReach(const std::string& program) {
+  if (!hasProgramInterpreter(program)) return false;
+  // valgrind hands LD_PRELOAD on to the program it runs, after its own
+  // libraries; another wrapper may not.
+  const std::vector<std::string> wrapper = runWrapper();
+  return wrapper.empty() || std::filesystem::path(wrapper.front()).filename() == "valgrind";
+}
 
 bool hasProgramInterpreter(const std::string& program) {
   std::ifstream file(program, std::ios::binary);

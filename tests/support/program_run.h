@@ -34,6 +34,13 @@ enum class InputSource {
   Pipe,    // a pipe made by the harness, fed with standardInput, then closed
   Socket,  // one end of a Unix stream socket pair; the harness feeds
            // standardInput into the other end, then closes it
+  // A pipe whose reading end, the program's, is non-blocking (O_NONBLOCK), so
+  // that a read finds it empty (EAGAIN) until the harness feeds it: only once
+  // lateInputMs have passed and the program is asleep (waiting for input) or
+  // has ended. Then standardInput goes in, and the pipe is closed.
+  LatePipe,
+  Directory,  // the folder inputPath names, opened read-only
+  WriteOnly,  // the file inputPath names (created when missing), opened write-only
 };
 
 // The signal mask the program starts with, as a parent can leave it.
@@ -58,16 +65,23 @@ struct RunSetup {
   bool setProgramName = false;
   std::string programName;
   // Extra "NAME=value" entries, and names to remove, applied to a copy of
-  // the test's environment (where NO_COLOR and TERM are always removed first).
+  // the test's environment (where NO_COLOR, TERM and INTCHECK_OPTIONS are
+  // always removed first).
   std::vector<std::string> environment;
   ErrorSink errorSink = ErrorSink::Pipe;
   bool closeInput = false;   // descriptor 0 closed
   bool closeOutput = false;  // descriptor 1 closed
   // Descriptor 1 on /dev/full, where every write fails (unless closeOutput).
   bool fullOutput = false;
-  // Fed to standard input (when closeInput is false) through `input`.
+  // Fed to standard input (when closeInput is false) through `input`, when
+  // that is a pipe or socket.
   std::string standardInput;
   InputSource input = InputSource::Pipe;
+  // For InputSource::Directory and InputSource::WriteOnly: what standard
+  // input is opened on.
+  std::string inputPath;
+  // For InputSource::LatePipe: the least time before standard input is fed.
+  int lateInputMs = 100;
   // For ErrorSink::File: the file that takes standard error.
   std::string errorFile;
   // For ErrorSink::Busy: the least time before the harness reads anything.
@@ -91,6 +105,17 @@ struct RunSetup {
   // killed (SIGKILL) and the calling test fails: a guard against a hang only,
   // to be set generously.
   int hangGuardMs = -1;
+  // Faults that a sandbox or a file system can cause, given to the program by
+  // the harness's fault library, preloaded into it (LD_PRELOAD). Only a
+  // program for which faultsReach() holds can be given them; asking for one
+  // elsewhere fails the calling test.
+  // Opening /dev/null fails (ENOENT), as in a chroot that has no /dev.
+  bool noDevNull = false;
+  // When not empty, closing a descriptor of this file fails (EIO) once the
+  // descriptor is closed, as a network file system reports a quota met at the
+  // last flush. The name is made absolute and free of links (the file need
+  // not exist yet), as /proc/self/fd shows the program's descriptors.
+  std::string failingClose;
 };
 
 struct RunResult {
@@ -134,6 +159,12 @@ bool runWrapperSet();
 // loader, which opens and maps the shared libraries before main); false for a
 // static program and for any file that cannot be read as ELF.
 bool hasProgramInterpreter(const std::string& program);
+
+// True when the faults of RunSetup (noDevNull, failingClose) reach a run of
+// `program`: it is dynamically linked, so that the loader preloads the fault
+// library, and no run wrapper stands between but valgrind, which preloads it
+// into the program it runs (another wrapper might take it in itself alone).
+bool faultsReach(const std::string& program);
 
 // A fresh directory, removed with all it holds when the object goes.
 // Readable and searchable by everyone, so that runs as nobody can use it.
