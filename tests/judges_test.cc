@@ -40,6 +40,9 @@ using intcheck::testing::kattisUnrecorded;
 using intcheck::testing::readAsCms;
 using intcheck::testing::readAsEjudge;
 using intcheck::testing::readAsKattis;
+using intcheck::testing::ReportTexts;
+using intcheck::testing::russianTexts;
+using intcheck::testing::englishTexts;
 using intcheck::testing::RunEnd;
 using intcheck::testing::RunResult;
 using intcheck::testing::RunSetup;
@@ -82,8 +85,9 @@ std::string notAnIntegerShown(const std::string& token,
 // The report of a checker failure about the answer file: "(<name>)" after
 // the comment, where `{answer}` stands for the file's name until the run.
 const std::string kAnswerName = "{answer}";
-std::string answerFailure(const std::string& comment) {
-  return failure + " " + comment + " (" + kAnswerName + ")";
+std::string answerFailure(const std::string& comment,
+                          const ReportTexts& t = intcheck::testing::russianTexts()) {
+  return t.failure + " " + comment + " (" + kAnswerName + ")";
 }
 
 // `line` with `{answer}` turned into the name `answer` as a report shows it,
@@ -174,81 +178,86 @@ void expectJudged(const std::string& checker, const JudgedCase& c) {
   }
 }
 
-TEST(JudgeVerdicts, IntegerRule) {
-  const std::vector<JudgedCase> cases = {
-      {"equal", "", "5", "5\n", 42, cmsCorrect, ejudgeOk, ok},
-      {"equal among blanks", "", "-7\n", "\n \t-7\r\n\r\n ", 42, cmsCorrect, ejudgeOk, ok},
-      {"equal, hexadecimal", "", "255", "$FF", 42, cmsCorrect, ejudgeOk, ok},
-      {"greater", "", "5", "6\n", 43, cmsWrong, ejudgeWa, wa + " " + tooMany},
-      {"smaller", "", "5", "4\n", 43, cmsWrong, ejudgeWa, wa + " " + tooFew},
+// The integer rule's cases in the language of `t`.
+std::vector<JudgedCase> integerRuleCases(const ReportTexts& t) {
+  const std::string answerEnd = answerFailure(t.endOfData, t);
+  return {
+      {"equal", "", "5", "5\n", 42, cmsCorrect, ejudgeOk, t.ok},
+      {"equal among blanks", "", "-7\n", "\n \t-7\r\n\r\n ", 42, cmsCorrect, ejudgeOk, t.ok},
+      {"equal, hexadecimal", "", "255", "$FF", 42, cmsCorrect, ejudgeOk, t.ok},
+      {"greater", "", "5", "6\n", 43, cmsWrong, ejudgeWa, t.wa + " " + t.tooMany},
+      {"smaller", "", "5", "4\n", 43, cmsWrong, ejudgeWa, t.wa + " " + t.tooFew},
       {"no integer", "", "5", "5.0\n", 43, cmsWrong, ejudgePe,
-       pe + " " + notAnInteger("5.0")},
+       t.pe + " " + t.notAnInteger("5.0")},
       {"too long a token", "", "5", std::string(256, '5'), 43, cmsWrong, ejudgePe,
-       pe + " " + tooLong},
-      {"extra data", "", "5", "5 5\n", 43, cmsWrong, ejudgePe, pe + " " + extraData},
-      {"empty output", "", "5", "", 43, cmsWrong, ejudgePe, pe + " " + endOfData},
-      {"blank output", "", "5", " \r\n\t\n", 43, cmsWrong, ejudgePe, pe + " " + endOfData},
-      {"missing answer", "", std::nullopt, "5", 5, cmsNone, ejudgeCheckFailed,
-       answerFailure(endOfData)},
-      {"empty answer", "", "", "5", 5, cmsNone, ejudgeCheckFailed, answerFailure(endOfData)},
+       t.pe + " " + t.tooLong},
+      {"extra data", "", "5", "5 5\n", 43, cmsWrong, ejudgePe, t.pe + " " + t.extraData},
+      {"empty output", "", "5", "", 43, cmsWrong, ejudgePe, t.pe + " " + t.endOfData},
+      {"blank output", "", "5", " \r\n\t\n", 43, cmsWrong, ejudgePe, t.pe + " " + t.endOfData},
+      {"missing answer", "", std::nullopt, "5", 5, cmsNone, ejudgeCheckFailed, answerEnd},
+      {"empty answer", "", "", "5", 5, cmsNone, ejudgeCheckFailed, answerEnd},
       {"malformed answer", "", "x5", "5", 5, cmsNone, ejudgeCheckFailed,
-       answerFailure(notAnInteger("x5"))},
+       answerFailure(t.notAnInteger("x5"), t)},
   };
-  for (const JudgedCase& c : cases) expectJudged("intcheck", c);
 }
 
-// The probe finishes with any code: every kind of verdict, the partial codes
-// and their numbers, the two invalid codes.
-TEST(JudgeVerdicts, EveryKindOfCode) {
-  const std::string partial = " Частично верный ответ";
-  const std::vector<JudgedCase> cases = {
-      {"ok", "F0 ", "", "", 42, cmsCorrect, ejudgeOk, ok},
-      {"ok with a comment", "F0 fine", "", "", 42, cmsCorrect, ejudgeOk, ok + " fine"},
-      {"ok with more output", "F0 ", "", "junk", 43, cmsWrong, ejudgePe, pe + " " + extraData},
+// The same rule in both languages: the English programs are built with the
+// words "language en", the only way CMS has to get them.
+TEST(JudgeVerdicts, IntegerRule) {
+  for (const JudgedCase& c : integerRuleCases(russianTexts())) expectJudged("intcheck", c);
+  for (const JudgedCase& c : integerRuleCases(englishTexts()))
+    expectJudged("intcheck_english", c);
+}
+
+// The probe's cases in the language of `t`: every kind of verdict, the
+// partial codes and their numbers, the two invalid codes, a rule without a
+// verdict and one that throws.
+std::vector<JudgedCase> everyKindOfCode(const ReportTexts& t) {
+  const std::string badCode = t.failure + " " + t.badCode;
+  std::vector<JudgedCase> cases = {
+      {"ok", "F0 ", "", "", 42, cmsCorrect, ejudgeOk, t.ok},
+      {"ok with a comment", "F0 fine", "", "", 42, cmsCorrect, ejudgeOk, t.ok + " fine"},
+      {"ok with more output", "F0 ", "", "junk", 43, cmsWrong, ejudgePe,
+       t.pe + " " + t.extraData},
       {"wrong answer", "F1 " + toCp866(tooMany), "", "", 43, cmsWrong, ejudgeWa,
-       wa + " " + tooMany},
-      {"wrong answer without comment", "F1 ", "", "", 43, cmsWrong, ejudgeWa, wa},
-      {"presentation error", "F2 bad", "", "", 43, cmsWrong, ejudgePe, pe + " bad"},
-      {"partial 6", "F6 half", "", "", 43, cmsWrong, ejudgeWa, "PC" + partial + " half"},
-      {"partial 7", "F7 x", "", "", 43, cmsWrong, ejudgeWa, "PC1" + partial + " x"},
-      {"partial 127", "F127 x", "", "", 43, cmsWrong, ejudgeWa, "PC121" + partial + " x"},
-      {"partial -1", "F-1 x", "", "", 43, cmsWrong, ejudgeWa, "PC-7" + partial + " x"},
-      {"partial -128", "F-128 x", "", "", 43, cmsWrong, ejudgeWa, "PC-134" + partial + " x"},
-      {"invalid 3", "F3 x", "", "", 5, cmsNone, ejudgeCheckFailed,
-       failure + " Неверный код результата проверки"},
-      {"invalid 4", "F4 x", "", "", 5, cmsNone, ejudgeCheckFailed,
-       failure + " Неверный код результата проверки"},
-      {"failure", "F5 broken", "", "", 5, cmsNone, ejudgeCheckFailed, failure + " broken"},
+       t.wa + " " + tooMany},
+      {"wrong answer without comment", "F1 ", "", "", 43, cmsWrong, ejudgeWa, t.wa},
+      {"presentation error", "F2 bad", "", "", 43, cmsWrong, ejudgePe, t.pe + " bad"},
+      {"partial 6", "F6 half", "", "", 43, cmsWrong, ejudgeWa, t.partial("") + " half"},
+      {"partial 7", "F7 x", "", "", 43, cmsWrong, ejudgeWa, t.partial("1") + " x"},
+      {"partial 127", "F127 x", "", "", 43, cmsWrong, ejudgeWa, t.partial("121") + " x"},
+      {"partial -1", "F-1 x", "", "", 43, cmsWrong, ejudgeWa, t.partial("-7") + " x"},
+      {"partial -128", "F-128 x", "", "", 43, cmsWrong, ejudgeWa, t.partial("-134") + " x"},
+      {"invalid 3", "F3 x", "", "", 5, cmsNone, ejudgeCheckFailed, badCode},
+      {"invalid 4", "F4 x", "", "", 5, cmsNone, ejudgeCheckFailed, badCode},
+      {"failure", "F5 broken", "", "", 5, cmsNone, ejudgeCheckFailed, t.failure + " broken"},
       {"no verdict", "R", "", "", 5, cmsNone, ejudgeCheckFailed,
-       failure + " Проверяющая программа не вынесла вердикта"},
+       t.failure + " " + t.silentRule},
       // finishPartial sees the whole number: one that names no partial
       // verdict (250 and -6 would wrap to Ok in the 8-bit code) is a failure.
-      {"partial number 0", "P0 half", "", "", 43, cmsWrong, ejudgeWa, "PC" + partial + " half"},
-      {"partial number 121", "P121 x", "", "", 43, cmsWrong, ejudgeWa, "PC121" + partial + " x"},
-      {"partial number -7", "P-7 x", "", "", 43, cmsWrong, ejudgeWa, "PC-7" + partial + " x"},
+      {"partial number 0", "P0 half", "", "", 43, cmsWrong, ejudgeWa, t.partial("") + " half"},
+      {"partial number 121", "P121 x", "", "", 43, cmsWrong, ejudgeWa, t.partial("121") + " x"},
+      {"partial number -7", "P-7 x", "", "", 43, cmsWrong, ejudgeWa, t.partial("-7") + " x"},
       {"partial number -134", "P-134 x", "", "", 43, cmsWrong, ejudgeWa,
-       "PC-134" + partial + " x"},
-      {"partial number 250", "P250 x", "", "", 5, cmsNone, ejudgeCheckFailed,
-       failure + " Неверный код результата проверки"},
-      {"partial number -6", "P-6 x", "", "", 5, cmsNone, ejudgeCheckFailed,
-       failure + " Неверный код результата проверки"},
-      {"partial number -1", "P-1 x", "", "", 5, cmsNone, ejudgeCheckFailed,
-       failure + " Неверный код результата проверки"},
-      {"partial number 122", "P122 x", "", "", 5, cmsNone, ejudgeCheckFailed,
-       failure + " Неверный код результата проверки"},
-      {"partial number -135", "P-135 x", "", "", 5, cmsNone, ejudgeCheckFailed,
-       failure + " Неверный код результата проверки"},
-      {"partial number 2147483647", "P2147483647 x", "", "", 5, cmsNone, ejudgeCheckFailed,
-       failure + " Неверный код результата проверки"},
+       t.partial("-134") + " x"},
       // An exception out of the rule is the checker's failure, never an abort.
       {"exception with what()", "Tvector::at: 5 >= 3", "", "", 5, cmsNone, ejudgeCheckFailed,
-       failure + " Проверяющая программа прервана исключением: vector::at: 5 >= 3"},
+       t.failure + " " + t.thrown + ": vector::at: 5 >= 3"},
       {"exception with UTF-8 what()", "Tнет места", "", "", 5, cmsNone, ejudgeCheckFailed,
-       failure + " Проверяющая программа прервана исключением: нет места"},
+       t.failure + " " + t.thrown + ": нет места"},
       {"exception without what()", "N", "", "", 5, cmsNone, ejudgeCheckFailed,
-       failure + " Проверяющая программа прервана исключением"},
+       t.failure + " " + t.thrown},
   };
-  for (const JudgedCase& c : cases) expectJudged("verdict_probe", c);
+  for (const std::string number : {"250", "-6", "-1", "122", "-135", "2147483647"})
+    cases.push_back({"partial number " + number, "P" + number + " x", "", "", 5, cmsNone,
+                     ejudgeCheckFailed, badCode});
+  return cases;
+}
+
+TEST(JudgeVerdicts, EveryKindOfCode) {
+  for (const JudgedCase& c : everyKindOfCode(russianTexts())) expectJudged("verdict_probe", c);
+  for (const JudgedCase& c : everyKindOfCode(englishTexts()))
+    expectJudged("verdict_probe_english", c);
 }
 
 // The bytes 0x00 to 0xFF, but for `except`.
@@ -474,8 +483,87 @@ TEST(KattisFeedback, EmptyFolderName) {
 
 // The report line of a judge program's usage failure: the usage text with
 // its CR LF as glyphs, the program's path and its `arguments`.
-std::string judgeUsage(const std::string& program, const std::string& arguments) {
-  return failure + " " + usageHeader + "♪◙" + program + arguments + "\n";
+std::string judgeUsage(const std::string& program, const std::string& arguments,
+                       const ReportTexts& t = russianTexts()) {
+  return t.failure + " " + t.usageHeader + "♪◙" + program + arguments + "\n";
+}
+
+// The failures in English, as the programs built with "language en" give
+// them: each judge's usage line, ejudge's word about use_corr, CMS's outcome
+// that cannot be written, and the failures about files.
+TEST(EnglishReports, Failures) {
+  TempDir dir;
+  const std::string input = dir.write("input.txt", "");
+  const std::string answer = dir.write("answer.txt", "5");
+  const ReportTexts& t = englishTexts();
+  const std::string kattis = builtProgram("intcheck_english-kattis");
+  EXPECT_EQ(readAsKattis(endOf(runWith("intcheck_english-kattis", {input, answer}, "5")),
+                         dir.file("none")),
+            kattisUnrecorded(kattisJudgeError,
+                             judgeUsage(kattis,
+                                        " <input file> <answer file> <feedback dir> "
+                                        "[<arguments>...] < <output>",
+                                        t)));
+  const std::string cms = builtProgram("intcheck_english-cms");
+  EXPECT_EQ(readAsCms(endOf(runWith("intcheck_english-cms", {input, answer}, ""))),
+            cmsExpected(cmsNone, cmsFailed,
+                        judgeUsage(cms, " <input file> <correct output> <contestant output>",
+                                   t)));
+  const std::string ejudge = builtProgram("intcheck_english-ejudge");
+  EXPECT_EQ(readAsEjudge(endOf(runWith("intcheck_english-ejudge", {input}, ""))),
+            ejudgeExpected(ejudgeCheckFailed,
+                           judgeUsage(ejudge, " <input file> <output file> <answer file>", t)));
+  EXPECT_EQ(readAsEjudge(endOf(runWith("intcheck_english-ejudge", {input, answer}, ""))),
+            ejudgeExpected(ejudgeCheckFailed,
+                           "FAIL No answer file given: set use_corr = 1 in the problem's "
+                           "settings\n"));
+  RunSetup full;
+  full.arguments = {input, answer, answer};
+  full.fullOutput = true;
+  EXPECT_EQ(readAsCms(endOf(intcheck::testing::runProgram(cms, full))),
+            cmsExpected(cmsNone, cmsFailed,
+                        "FAIL Cannot write the outcome to standard output\n"));
+  // The files' failures: a missing output, a result file or judge message
+  // that cannot be created, a standard input that cannot be read, reading
+  // past the end.
+  const std::string native = builtProgram("intcheck_english");
+  const std::string missing = dir.file("missing");
+  RunSetup files;
+  files.arguments = {input, missing, answer};
+  intcheck::testing::expectReport(intcheck::testing::runProgram(native, files), 2,
+                                  intcheck::testing::checkerText::consoleReport(
+                                      t.pe, "Missing file " + missing));
+  files.arguments = {input, answer, answer, missing + "/result.txt"};
+  intcheck::testing::expectReport(
+      intcheck::testing::runProgram(native, files), 5,
+      intcheck::testing::checkerText::consoleReport(
+          t.failure, "Cannot create the result file " + missing + "/result.txt"));
+  EXPECT_EQ(readAsKattis(endOf(runWith("intcheck_english-kattis", {input, answer, missing}, "5")),
+                         missing),
+            kattisUnrecorded(kattisJudgeError,
+                             "FAIL Cannot create the result file " + missing +
+                                 "/judgemessage.txt\n"));
+  const std::string feedback = dir.file("feedback");
+  std::filesystem::create_directory(feedback);
+  RunSetup directory;
+  directory.arguments = {input, answer, feedback};
+  directory.input = intcheck::testing::InputSource::Directory;
+  directory.inputPath = dir.path();
+  EXPECT_EQ(readAsKattis(endOf(intcheck::testing::runProgram(kattis, directory)), feedback),
+            kattisRecorded(kattisJudgeError, "FAIL Cannot open the file stdin\n"));
+  RunSetup pastEnd;
+  pastEnd.arguments = {dir.write("script.txt", "A"), answer, answer};
+  intcheck::testing::expectReport(
+      intcheck::testing::runProgram(builtProgram("verdict_probe_english"), pastEnd), 5,
+      intcheck::testing::checkerText::consoleReport(
+          t.failure, "Read past the end of the file (" + answer + ")"));
+  // The native program's usage, on the console.
+  RunSetup three;
+  three.arguments = {input, answer};
+  intcheck::testing::expectReport(
+      intcheck::testing::runProgram(native, three), 5,
+      intcheck::testing::checkerText::consoleReport(
+          "FAIL", "Usage:\r\n" + native + intcheck::testing::checkerText::usageArguments));
 }
 
 // ---- Kattis and DOMjudge: the command line and standard input ----------------

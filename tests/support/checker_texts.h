@@ -83,6 +83,55 @@ inline std::string resultFile(int code, const std::string& verdict, const std::s
 
 }  // namespace checkerText
 
+// The texts of the reports in one language, for the tables that run in both:
+// the Russian ones are checkerText's.
+struct ReportTexts {
+  std::string ok, wa, pe, failure;
+  std::string partialPrefix;  // "PC", then the number, then partialSuffix
+  std::string partialSuffix;
+  std::string tooMany, tooFew, extraData, endOfData, tooLong;
+  std::string badCode, silentRule, thrown;
+  std::string usageHeader;
+  std::string notAnIntegerBefore, notAnIntegerAfter;  // around the token
+
+  // The verdict text of the partial number `number` (none for PCBase).
+  std::string partial(const std::string& number) const {
+    return partialPrefix + number + partialSuffix;
+  }
+  std::string notAnInteger(const std::string& token) const {
+    return notAnIntegerBefore + token + notAnIntegerAfter;
+  }
+};
+
+inline const ReportTexts& russianTexts() {
+  static const ReportTexts texts = {
+      checkerText::ok, checkerText::wa, checkerText::pe, checkerText::failure,
+      "PC", checkerText::partial,
+      checkerText::tooMany, checkerText::tooFew, checkerText::extraData,
+      checkerText::endOfData, checkerText::tooLong,
+      checkerText::badCode, checkerText::silentRule,
+      "Проверяющая программа прервана исключением",
+      checkerText::usageHeader,
+      "Вместо \"", "\" ожидалось целое число",
+  };
+  return texts;
+}
+
+inline const ReportTexts& englishTexts() {
+  static const ReportTexts texts = {
+      "ok", "WA Wrong answer", "PE Presentation error", "FAIL",
+      "PC", " Partially correct",
+      "Too large", "Too small", "Extra data in the output",
+      "Unexpected end of file, expected an integer",
+      "Token too long (more than 255 characters)",
+      "Invalid verdict code", "The checker gave no verdict",
+      "The checker was ended by an exception",
+      "Usage:",
+      "Expected an integer, got \"", "\"",
+  };
+  return texts;
+}
+
 // One test's files in a fresh directory: an input that the integer checker
 // opens but has no use for, the output, the answer, and where a result file
 // would go.
