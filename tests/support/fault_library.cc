@@ -70,6 +70,17 @@ bool closeFails(int descriptor) {
   return std::strcmp(target, failing) == 0;
 }
 
+// An open of `path` refused as a chroot without /dev/null refuses it
+// (ENOENT), or else `open()`, the C library's own call.
+template <typename Open>
+int unlessRefused(const char* path, Open open) {
+  if (refused(path)) {
+    errno = ENOENT;
+    return -1;
+  }
+  return open();
+}
+
 using OpenFunction = int(const char*, int, ...);
 using OpenAtFunction = int(int, const char*, int, ...);
 
@@ -82,12 +93,8 @@ int open(const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = modeOf(flags, arguments);
   va_end(arguments);
-  if (refused(path)) {
-    errno = ENOENT;
-    return -1;
-  }
   static OpenFunction* const real = following<OpenFunction>("open");
-  return real(path, flags, mode);
+  return unlessRefused(path, [&] { return real(path, flags, mode); });
 }
 
 int open64(const char* path, int flags, ...) {
@@ -95,12 +102,8 @@ int open64(const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = modeOf(flags, arguments);
   va_end(arguments);
-  if (refused(path)) {
-    errno = ENOENT;
-    return -1;
-  }
   static OpenFunction* const real = following<OpenFunction>("open64");
-  return real(path, flags, mode);
+  return unlessRefused(path, [&] { return real(path, flags, mode); });
 }
 
 int openat(int folder, const char* path, int flags, ...) {
@@ -108,12 +111,8 @@ int openat(int folder, const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = modeOf(flags, arguments);
   va_end(arguments);
-  if (refused(path)) {
-    errno = ENOENT;
-    return -1;
-  }
   static OpenAtFunction* const real = following<OpenAtFunction>("openat");
-  return real(folder, path, flags, mode);
+  return unlessRefused(path, [&] { return real(folder, path, flags, mode); });
 }
 
 int openat64(int folder, const char* path, int flags, ...) {
@@ -121,12 +120,8 @@ int openat64(int folder, const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = modeOf(flags, arguments);
   va_end(arguments);
-  if (refused(path)) {
-    errno = ENOENT;
-    return -1;
-  }
   static OpenAtFunction* const real = following<OpenAtFunction>("openat64");
-  return real(folder, path, flags, mode);
+  return unlessRefused(path, [&] { return real(folder, path, flags, mode); });
 }
 
 int close(int descriptor) {

@@ -29,35 +29,15 @@
 #include <cwchar>
 #include <string>
 
+#include "tests/windows/parent_support.h"
+
 namespace {
+
+using intcheck::testing::windows::print;
+using intcheck::testing::windows::quoted;
 
 // Takes every console event that reaches this program, which goes on.
 BOOL WINAPI keepRunning(DWORD) { return TRUE; }
-
-// `argument` quoted for a command line as the C runtime splits it: inside
-// quotes, backslashes count double only before a quote.
-std::wstring quoted(const std::wstring& argument) {
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out.push_back(c);
-  }
-  out.append(2 * backslashes, L'\\');
-  return out + L"\"";
-}
-
-// Writes `text` to standard output; a write that fails is not reported.
-void print(const std::string& text) {
-  DWORD written = 0;
-  ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
-              &written, nullptr);
-}
 
 }  // namespace
 
