@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The system-call floor: a static C program that makes the system calls of
    the native checker's accepted run on small files, in the same order, and
    returns 0: three descriptor checks, two signals ignored and one caught,

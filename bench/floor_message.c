@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The feedback floor: a static C program that creates (or truncates) the file
    named by its first argument, writes "ok" and a line feed into it, closes
    it, and returns 0: the least that the Kattis protocol's judgemessage.txt

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The reading floor: a static C program that read()s the file named by its
    first argument in 64 KiB blocks to its end, and returns 0. */
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Micro-benchmarks of the two loops a large output spends its time in: the
 // integer conversion of a token and the search through a run of blanks.
 // Throughput is the counter "Gbytes", printed as a rate: gigabytes per

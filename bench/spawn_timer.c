@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The benchmark's timer: runs each command a number of times and prints the
    median wall-clock time of its runs, in seconds, one figure per command on
    one line, in the commands' order.

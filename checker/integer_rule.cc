@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intcheck: the contestant's integer must equal the jury's, with nothing but
 // blanks after it.
 

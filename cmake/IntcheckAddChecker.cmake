@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # intcheck_add_checker(NAME SOURCE... [OPTIONS "WORD..."]): a checker on the
 # framework, built once per protocol from the same rule:
 #   NAME         the native protocol

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling for 64-bit Windows with Debian's mingw-w64 (packages
 # g++-mingw-w64-x86-64 and, for the tests, wine and wine64). The compiler of
 # the win32 thread model is taken when both models are installed: nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/blank_scan.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wide search for the end of a run of blanks in a block of bytes, which
 // the streams use to take long blank runs without one step per byte.
 #pragma once

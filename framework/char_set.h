@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sets of character codes, and the blanks that separate tokens.
 #pragma once
 

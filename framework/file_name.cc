@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/file_name.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File names: handed whole to the file system, quoted in texts in their code
 // page 866 spelling.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checking framework, for writing a checker: one source file that
 // defines intcheck::checkerRule(). When the rule runs, the command line has
 // been accepted and inputStream, outputStream and answerStream are open; the

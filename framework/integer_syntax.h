@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The integer syntax of the token readers: what a token must look like to be
 // a signed 32-bit integer, and the value it then has.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two languages' texts and the filling of their placeholders.
 
 #include "framework/language.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language of a run's reports, and the texts written in both: every text
 // a program writes exists in Russian (the default) and in English, side by
 // side where it is used.

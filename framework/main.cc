@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every checker built on the framework runs once the platform's entry
 // has prepared the process: the command line accepted and the streams opened
 // before the rule runs.

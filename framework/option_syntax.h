@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options' syntax: which of a channel's words are declared options, and
 // their values, found without side effects. What a word means, and the
 // checker failure a fault becomes, are the callers'.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The words of a program's options as one channel gives them: arguments of
 // the command line, each whole, or a text split on blanks (the environment
 // variable INTCHECK_OPTIONS, the words a program was built with).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Taking the options: the built-in words, the run-time words that replace
 // them, the framework's `language`, and the checker failure of a fault.
 

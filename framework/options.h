@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options of a run: the words a program was built with, replaced by the
 // words its protocol's channel gives at run time, read once at start-up. The
 // framework's own word, `language`, is understood by every program; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A protocol: where a checker program's three test files come from, and how
 // its verdict leaves the process. Each program links exactly one protocol
 // unit: native (the checker's own command line, console and result file),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CMS protocol (the comparator of a Batch task): <input file> <correct
 // output> <contestant output>; the outcome on standard output ("1.0" or
 // "0.0"), the message on standard error's first line; a failure is no

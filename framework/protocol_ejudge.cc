@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ejudge protocol (a custom checker with use_corr = 1): <input file>
 // <contestant output> <correct answer>; the report line on standard error;
 // exit status 0 accepted, 5 wrong answer, 4 presentation error, 6 check

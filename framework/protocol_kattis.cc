@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Kattis and DOMjudge protocol (an output validator of the problem
 // package format): <input file> <answer file> <feedback dir> [<rule
 // arguments>...], the contestant's output on standard input; the report line

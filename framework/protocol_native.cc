@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The native protocol: <input file> <output file> <answer file> [<result
 // file>]; the report on the console in colour, or in the three-line result
 // file; exit status the verdict's code, 0 after a result file, 5 on failure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/report_line.h"
 
 #include "platform/code_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report line a judge reads: one line of UTF-8 text, "<verdict text>"
 // and, when there is a comment, a space and the comment, ended by a line feed.
 #pragma once

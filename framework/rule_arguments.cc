@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/rule_arguments.h"
 
 #include "framework/file_name.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arguments for the rule itself: the option words of the run that are not the
 // framework's own (see options.h). Kattis and DOMjudge pass them after the
 // test files (a problem's validator flags, say); the native and ejudge

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/start_up.h"
 
 #include "framework/language.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the command line turned into the three open test streams before
 // the checker's rule runs. Which argument is which file is the protocol's.
 #pragma once

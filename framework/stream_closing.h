@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Closing the test streams: a step of the end of a run that only the
 // framework takes. It is kept out of the jury's header: a rule that closed a
 // stream and then gave its verdict would leave finish nothing to check the

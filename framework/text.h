@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts of the checker: byte strings of code page 866 characters with a fixed
 // limit of at most 255, and the `_cp866` literal that writes them readably.
 #pragma once

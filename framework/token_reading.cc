@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The token readers of TokenStream: blank-separated tokens and integers.
 
 #include "framework/integer_syntax.h"

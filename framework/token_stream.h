@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TokenStream: one test file delivered as 8-bit characters with one
 // character of lookahead, whose every problem ends the run with a verdict.
 #pragma once

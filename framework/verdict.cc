@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/verdict.h"
 
 #include "framework/language.h"

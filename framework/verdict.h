@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The verdict routine: the one place where every run decides its verdict.
 // How the verdict then leaves the process is the protocol's (see protocol.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 866: the character set of every text inside the checker. The
 // framework turns its message literals into these bytes, and the console and
 // the judges' reports turn them back into glyphs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console: where the checker shows its reports, as code page 866 text
 // in the colours of the 16-colour text palette, and where its tone sounds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry belongs to the platform (main on POSIX, the wide entry
 // on Windows): it prepares the process from the arguments as the system hands
 // them over, then runs the program above the platform.

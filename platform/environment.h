@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's environment, for the options a judge sets there.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files: test files opened read-only and read in blocks as unchanged bytes,
 // and the result file, created anew and written with one shared status.
 #pragma once

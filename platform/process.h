@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process: its preparation, its command line and its end.
 #pragma once
 

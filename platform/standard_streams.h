@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard output and standard error as byte streams, for reports that a
 // judge reads there: bytes go out as they are, with no glyphs and no colour.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intcheck, the built checker, in hostile surroundings: test files that are
 // read-only, unreadable, directories, devices, pipes and FIFOs, files whose
 // reads fail, result files that cannot be written, closed standard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console as a judge or a person sees it: the report's colours and tone
 // on a terminal, plain text elsewhere, and every code page 866 byte of a
 // comment turned into its glyph so that no comment can drive the terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intcheck end to end: pairs of (answer, output) through the whole program,
 // each judged on the console (exit status and report) and in the result file
 // (status 0, three lines, nothing on the console).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/integer_syntax.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The judge folders that intcheck_add_judge_folders leaves in the build: in a
 // project with two checkers (the integer checker and the probe), each judge's
 // folder holds each checker's own program, and a CMS folder run as CMS runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The judge protocols end to end: the same (answer, output) pairs and the
 // same scripted verdicts through intcheck-kattis, intcheck-cms and
 // intcheck-ejudge (and the probe's three), each run read as its judge reads

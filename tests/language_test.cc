@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/language.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options end to end: each protocol's channel (the arguments after the
 // Kattis feedback folder, INTCHECK_OPTIONS for the native and ejudge
 // programs, only the built-in words for CMS), the built-in words replaced by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up end to end: the command line of intcheck and of verdict_probe, the
 // usage report, and how each test file is opened by its role.
 

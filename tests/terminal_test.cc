@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intcheck as a person at a terminal sees it, byte for byte on a real
 // pseudo-terminal: every verdict's colour sequences, glyphs and tone, the
 // terminal left in its own foreground after each report, escape sequences

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/text.h"
 
 #include <string>

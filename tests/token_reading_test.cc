@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The token readers over real files: what readToken and readLongint take from
 // a stream, what they leave in its lookahead, and how their errors end the
 // run by the stream's role.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/token_stream.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // verdict_probe: a checker on the framework whose rule is told by its input
 // file what to do, so that tests can drive finish and the streams end to end.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // finish end to end, through verdict_probe: the exact console bytes (UTF-8 on
 // a pipe, no colour), the exact result-file bytes (code page 866) and the exit
 // status, for every verdict code and for the ways a result file can fail.

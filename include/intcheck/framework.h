@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The jury's entry to the checking framework: `#include <intcheck/framework.h>`
 // gives everything a checker's rule uses (see framework/framework.h). The
 // same file serves the source tree and the installed package, where the

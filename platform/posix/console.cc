@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // POSIX console: standard error, every code page 866 byte shown as its glyph
 // in UTF-8, SGR foreground colours only on a colour terminal, the bell as tone.
 

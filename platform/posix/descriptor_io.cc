@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // POSIX whole writes: write(2) continued after short writes and EINTR, and
 // poll(2) while EAGAIN says a non-blocking descriptor is full (or, for reads,
 // empty).

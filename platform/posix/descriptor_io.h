@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // POSIX descriptor reads and writes shared by the console, the standard
 // streams, the test files and the result file: whole writes that wait out a
 // full non-blocking descriptor, and the wait for a non-blocking one that is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // POSIX entry: main() prepares the process from argv, then runs the program.
 
 #include "platform/entry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // POSIX environment: the variable as the process received it.
 
 #include "platform/environment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // POSIX files: test files opened read-only by their whole name and read with
 // read(2), a non-blocking one waited for (poll) while it is empty; the
 // process's own descriptors duplicated rather than reopened; the result file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // POSIX console state that the interrupt handler reads: whether a colour
 // other than the terminal's own foreground is in force on standard error.
 #pragma once

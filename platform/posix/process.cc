@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // POSIX process: closed standard descriptors filled with a file that holds
 // nothing and takes nothing, SIGPIPE and SIGXFSZ ignored, SIGINT as exit
 // status 255 at once whatever mask was inherited, and the command line as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // POSIX standard streams: descriptors 1 and 2, written whole.
 
 #include "platform/standard_streams.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows console: standard error. On a console, each code page 866 byte
 // goes out as its glyph through WriteConsoleW, colours by
 // SetConsoleTextAttribute over the start-up background, the tone by Beep.

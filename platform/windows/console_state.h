@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Ctrl-C handler needs of the Windows console: the attributes the
 // console had when the checker found it, put back when a colour of the
 // checker's own is in force.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows entry: wmain (linked with -municode) prepares the process from the
 // wide arguments, then runs the program.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows environment: the variable's UTF-16 value converted to UTF-8 into a
 // buffer of the program's own, which allocates nothing.
 

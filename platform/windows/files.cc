@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows files: test files opened read-only by their whole wide name,
 // sharing read, write and delete with others, read with ReadFile; the result
 // file created anew write-only, a hidden or system one replaced too. Names

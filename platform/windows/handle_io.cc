@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows whole writes: WriteFile continued after short writes.
 
 #include "platform/windows/handle_io.h"

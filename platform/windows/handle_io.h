@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows handle writes shared by the console's byte stream, the standard
 // streams and the result file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows process: no error dialog waits for a person, Ctrl-C and Ctrl-Break
 // end the run with status 255 at once, and the command line as UTF-8 texts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows process end: ExitProcess with the low 8 bits. Kept alone so that a
 // build that runs whole checks in one process can link its own end instead.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows entry's way into the process layer: the preparation from the
 // wide arguments that wmain receives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows standard streams: the standard output and error handles, written
 // whole with WriteFile.
 

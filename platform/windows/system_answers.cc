@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows file results: error codes of opens and reads as the file layer's
 // answers, and the second try at a result file that the first one denied.
 

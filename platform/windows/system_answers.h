@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the Windows file layer takes the system's answers: which failed opens
 // are facts about the file and which are a lack of resources, which read
 // results are the end of the data, and when a denied result file is tried

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows file names: UTF-8 back to UTF-16, and long paths through \\?\.
 
 #include "platform/windows/system_name.h"

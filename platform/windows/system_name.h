@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File names as CreateFileW takes them: the command line's UTF-8 name turned
 // back into the whole wide name, through its \\?\ form when it is too long
 // for the classic limit.

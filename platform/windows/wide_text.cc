@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows texts: UTF-16 to UTF-8 (single surrogates in WTF-8) and back.
 
 #include "platform/windows/wide_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows texts: the system's UTF-16 names and arguments, and the UTF-8 texts
 // the framework works with, converted so that every name goes back whole.
 // The conversions write into the caller's buffer and allocate nothing.

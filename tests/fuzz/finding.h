@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a fuzz target reports a finding: a readable account on standard error,
 // then abort, which libFuzzer records as a crash with its input.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The integer syntax of the checker as README "What it checks" describes it,
 // worked out here by other means than the framework's parseLongint: the
 // digits are compared as text against the limits, and a value is built, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes, taken whole as one token, through the
 // framework's parseLongint (the conversion readLongint applies to a token),
 // compared with the documented syntax as integer_oracle.h works it out.

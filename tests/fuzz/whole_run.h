@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-run fuzz targets: one driver (whole_run_fuzz.cc) that turns an
 // input into a jury answer and a contestant output, works out the verdict
 // the integer rule gives them, and runs the checker in this process; and one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CMS protocol's half of whole_run_cms_fuzz: <input> <correct output>
 // <contestant output>, nothing to read on standard input. The checker runs
 // twice on each input: as CMS starts it, and with standard output on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ejudge protocol's half of whole_run_ejudge_fuzz: <input> <contestant
 // output> <correct answer>, as a problem with use_corr = 1 starts a checker,
 // standard input on /dev/null. Each run is read as ejudge reads it: exit 0

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer targets: whole runs of the integer checker inside this process,
 // one target per protocol (see whole_run.h); this is the driver they share.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Kattis and DOMjudge protocol's half of whole_run_kattis_fuzz: the
 // contestant's output on standard input, the feedback folder as the third
 // argument. The checker runs three times on each input: into the empty

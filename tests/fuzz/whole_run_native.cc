@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The native protocol's half of whole_run_fuzz: the checker runs three times
 // on each input, as a judge starts it: naming a result file where an older
 // one lies, naming one where there is none, and reporting on the console.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the checkers' reports say, as UTF-8 the tests compare with, how a
 // result file spells them, and the files of one run, for the suites that run
 // the built checker and the verdict probe.

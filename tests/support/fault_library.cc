@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness's fault library: preloaded (LD_PRELOAD) into a dynamically
 // linked program that a test runs, it gives the program faults that a
 // sandbox or a file system can cause but a test cannot make by itself. The

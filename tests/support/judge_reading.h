@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How each judge reads a run of a checker built for it: what Kattis and
 // DOMjudge take from an output validator, what CMS takes from a comparator,
 // what ejudge takes from a checker; and the line a judge's report holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a built checker program as a judge would, and captures what it leaves:
 // its exit status, its standard error, its standard output, the bytes it sent
 // to a terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for tests that drive a TokenStream over real files in the test's
 // own process, where its errors are death tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the end-to-end suites drive the Windows programs under Wine
 // (tests/wine-e2e sets INTCHECK_UNDER_WINE=1), and why a row cannot mean the
 // same there: such a row skips itself, giving one of the reasons below.

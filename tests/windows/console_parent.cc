@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // console_parent: a Windows program that runs another in its own console and
 // reports what the console holds afterwards, for the tests of the console's
 // attributes (background included), which a terminal under Wine cannot show.

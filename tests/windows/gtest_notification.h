@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Put before every GoogleTest source of the Windows build (-include): the
 // one synchronisation primitive GoogleTest builds on std::mutex and
 // std::condition_variable, which the compiler's win32 thread model lacks,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // interrupt_parent: a Windows program that runs another in its own console
 // the way a judge may, with Ctrl-C ignored by inheritance, and delivers
 // Ctrl-C to it once it waits, for the tests of the checker's interrupt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Windows test parents (console_parent, interrupt_parent) share:
 // building a child's command line and reporting on standard output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TempDir of tests/support/program_run.h for the Windows test program: the
 // unit suites that read real files need nothing else of the harness, which
 // starts programs the POSIX way. Folders are named by the test program's

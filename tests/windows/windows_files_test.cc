@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows file layer on real files: what opens and what is refused, the
 // sizes it measures, names of every kind opened whole, a file that another
 // program still holds open, a pipe read to its end, a message-mode pipe read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows layer's own decisions, apart from the system: which failed
 // opens are a lack of resources, which read results are the end of the
 // data, when a denied result file is tried again, how names go between

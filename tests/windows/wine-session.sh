@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Bash functions for running Windows programs under Wine in a prefix of the
 # caller's own, sourced by tests/windows/wine-run, tests/wine-e2e,
 # bench/run-windows and .ci/windows. Never the default prefix (~/.wine).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows programs on a console under Wine, from the Linux side (run by
 // tests/wine-e2e, which sets INTCHECK_UNDER_WINE and points the harness at
 // the Windows build): what only a Windows console can show. A Windows parent
