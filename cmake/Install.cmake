@@ -11,7 +11,15 @@
 #   include/intcheck/              framework.h, the jury's entry, and the
 #                                  framework/ and platform/ headers it reads
 #   share/man/man1, man3           intcheck(1), intcheck-framework(3)
-#   share/doc/intcheck/            README.md, docs/*.md, copyright, changelog
+#   share/doc/intcheck/            README.md, copyright, changelog
+#   share/doc/intcheck/docs/       docs/*.md
+#   share/doc/intcheck/examples/custom-checker/
+#                                  the jury's checker that
+#                                  docs/writing-a-checker.md builds and tests
+#
+# The documents keep the tree's layout, so that their relative links (README
+# to docs/judges.md, the guide to ../examples/custom-checker/) lead to the
+# same files installed as in the tree.
 #
 # The judge folders hold programs, so they sit under lib/ rather than share/,
 # which holds no machine code on Debian; they are the package's own programs,
@@ -206,8 +214,14 @@ install(FILES
   "${man_out}/changelog.gz"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/"
-  DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+  DESTINATION "${CMAKE_INSTALL_DOCDIR}/docs"
   FILES_MATCHING PATTERN "*.md" PATTERN "man" EXCLUDE)
+# The guide's example as it is in the tree, run-tests executable; a build
+# folder left in it by someone following the guide there is not the
+# example's.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/custom-checker"
+  DESTINATION "${CMAKE_INSTALL_DOCDIR}/examples" USE_SOURCE_PERMISSIONS
+  PATTERN "build" EXCLUDE)
 
 # --- The Debian package ------------------------------------------------------------
 
@@ -253,8 +267,16 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
   "intcheck maintainers <maintainers@users.noreply.c-seed-4f87a388.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The programs are static and need nothing; building a checker of one's own
-# needs a C++20 compiler and CMake.
+# No dependencies: the programs are static, so they need no library at run
+# time, and the rest is headers, static libraries, scripts and documents.
+# Empty on purpose; CPack still says "CPACK_DEBIAN_PACKAGE_DEPENDS not set,
+# the package will have no dependencies", since it prints that whenever the
+# field is empty, and only a dependency the package does not have would
+# silence it. dpkg-shlibdeps (CPACK_DEBIAN_PACKAGE_SHLIBDEPS) would find
+# none either, so it is not run. Building a checker of one's own needs a
+# C++20 compiler and CMake.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake (>= 3.25), g++ (>= 4:12)")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
