@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts, and the Debian package made from the same
 # rules (`cpack`, or the package workflow preset):
 #   bin/                           intcheck and its judge programs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // seqcheck: the jury's answer is a sequence of integers with its length
 // first; the contestant must print the same length and then the same
 // integers, in order, with nothing but blanks after them. Line breaks and the
