@@ -151,8 +151,6 @@ install(FILES
   "${PROJECT_SOURCE_DIR}/cmake/IntcheckAddChecker.cmake"
   DESTINATION "${INTCHECK_CMAKE_DIR}")
 # The scripts intcheck_add_judge_folders puts beside a judge's program.
-install(FILES "${PROJECT_SOURCE_DIR}/cmake/judges/run.in"
-  DESTINATION "${INTCHECK_CMAKE_DIR}/judges")
 install(PROGRAMS "${PROJECT_SOURCE_DIR}/cmake/judges/build"
   DESTINATION "${INTCHECK_CMAKE_DIR}/judges")
 
@@ -164,7 +162,7 @@ install(PROGRAMS "${PROJECT_SOURCE_DIR}/cmake/judges/build"
 install(DIRECTORY "${PROJECT_BINARY_DIR}/judges/"
   DESTINATION "${INTCHECK_JUDGES_DIR}" USE_SOURCE_PERMISSIONS)
 set(intcheck_judge_programs
-  kattis/intcheck/intcheck-kattis cms/intcheck/checker ejudge/intcheck-ejudge)
+  kattis/intcheck/run cms/intcheck/checker ejudge/intcheck-ejudge)
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP AND NOT \"${CMAKE_STRIP}\" STREQUAL \"\")
     foreach(program ${intcheck_judge_programs})

@@ -48,9 +48,11 @@ endfunction()
 
 # intcheck_add_judge_folders(NAME): after NAME's programs are built, the
 # build's judges/ folder holds one folder per judge, ready to be copied:
-#   judges/kattis/NAME/      NAME-kattis, and the `run` and `build` scripts a
-#                            problem package's output validator (or a DOMjudge
-#                            compare program) needs
+#   judges/kattis/NAME/      `run`, which is NAME-kattis itself, and the
+#                            `build` script that a problem package's output
+#                            validator (or a DOMjudge compare program) needs;
+#                            the judge starts the program at once, with no
+#                            shell before it
 #   judges/cms/NAME/checker  NAME-cms under the name CMS gives a task's checker,
 #                            in a folder of its own, so that the checkers of
 #                            one project never replace each other
@@ -59,14 +61,11 @@ function(intcheck_add_judge_folders name)
   set(judges "${CMAKE_BINARY_DIR}/judges")
   set(scripts "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/judges")
   file(MAKE_DIRECTORY "${judges}/kattis/${name}" "${judges}/cms/${name}" "${judges}/ejudge")
-  configure_file("${scripts}/run.in" "${judges}/kattis/${name}/run" @ONLY
-    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                     WORLD_READ WORLD_EXECUTE)
   configure_file("${scripts}/build" "${judges}/kattis/${name}/build" COPYONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                      WORLD_READ WORLD_EXECUTE)
   add_custom_command(TARGET ${name}-kattis POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${name}-kattis>" "${judges}/kattis/${name}/"
+    COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${name}-kattis>" "${judges}/kattis/${name}/run"
     VERBATIM)
   add_custom_command(TARGET ${name}-cms POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${name}-cms>" "${judges}/cms/${name}/checker"

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The judge folders that intcheck_add_judge_folders leaves in the build: in a
 // project with two checkers (the integer checker and the probe), each judge's
-// folder holds each checker's own program, and a CMS folder run as CMS runs
+// folder holds each checker's own program (the Kattis folder's run is the
+// program itself, beside its build script), and a CMS folder run as CMS runs
 // it gives that checker's verdict.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,8 @@ TEST(JudgeFolders, EachCheckerHasItsOwn) {
       std::string folderFile;
       std::string program;
     } copies[] = {
-        {"kattis/" + checker + "/" + checker + "-kattis", checker + "-kattis"},
+        // The folder's run is the program itself: nothing starts before it.
+        {"kattis/" + checker + "/run", checker + "-kattis"},
         {"cms/" + checker + "/checker", checker + "-cms"},
         {"ejudge/" + checker + "-ejudge", checker + "-ejudge"},
     };
@@ -39,6 +42,7 @@ TEST(JudgeFolders, EachCheckerHasItsOwn) {
       EXPECT_TRUE(held == readFile(builtProgram(copy.program)))
           << copy.folderFile << " is not " << copy.program;
     }
+    EXPECT_TRUE(std::filesystem::exists(judges + "/kattis/" + checker + "/build"));
   }
 }
 
