@@ -38,7 +38,7 @@ Found read(const OptionWords& words) {
 std::vector<std::string> undeclared(const OptionWords& words) {
   std::vector<std::string> left;
   forEachUndeclaredWord(words, declared, [&left](std::string_view word) {
-    left.push_back(std::string(word));
+    left.emplace_back(word);
     return true;
   });
   return left;
