@@ -33,9 +33,11 @@ void reportUsage(std::string_view parameters) {
     programName = shown;
   }
   programName = programName + parameters;
-  finish(Fail, sayWith({"Тестирующая программа должна вызываться со следующими параметрами:\r\n{1}"_cp866,
-                        "Usage:\r\n{1}"_cp866},
-                       programName));
+  finish(Fail,
+         sayWith({"Тестирующая программа должна вызываться со следующими параметрами:\r\n"
+                  "{1}"_cp866,
+                  "Usage:\r\n{1}"_cp866},
+                 programName));
 }
 
 }  // namespace intcheck

@@ -55,8 +55,10 @@ TEST(JudgeFolders, CmsCheckerOfEachProblem) {
                                               dir.write("output.txt", "5")};
   RunSetup setup;
   setup.arguments = arguments;
-  const RunResult integer = intcheck::testing::runProgram(judges + "/cms/intcheck/checker", setup);
-  const RunResult probe = intcheck::testing::runProgram(judges + "/cms/verdict_probe/checker", setup);
+  const RunResult integer =
+      intcheck::testing::runProgram(judges + "/cms/intcheck/checker", setup);
+  const RunResult probe =
+      intcheck::testing::runProgram(judges + "/cms/verdict_probe/checker", setup);
   EXPECT_EQ(integer.exitStatus, 0);
   EXPECT_EQ(integer.standardOutput, "1.0\n");
   EXPECT_EQ(probe.exitStatus, 0);

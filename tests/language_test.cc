@@ -36,7 +36,8 @@ TEST_F(Language, FilledSentenceIsCutToTheLimit) {
   const std::string token(300, 't');
   const Text filled = sayWith(sample, token, "an integer");
   EXPECT_EQ(filled.size(), textLimit);
-  EXPECT_EQ(std::string(filled.view()), ("Expected an integer, got \"" + token).substr(0, textLimit));
+  EXPECT_EQ(std::string(filled.view()),
+            ("Expected an integer, got \"" + token).substr(0, textLimit));
 }
 
 }  // namespace
