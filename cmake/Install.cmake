@@ -12,7 +12,7 @@
 #   include/intcheck/              framework.h, the jury's entry, and the
 #                                  framework/ and platform/ headers it reads
 #   share/man/man1, man3           intcheck(1), intcheck-framework(3)
-#   share/doc/intcheck/            README.md, copyright, changelog
+#   share/doc/intcheck/            README.md, CONTRIBUTING.md, copyright, changelog
 #   share/doc/intcheck/docs/       docs/*.md
 #   share/doc/intcheck/examples/custom-checker/
 #                                  the jury's checker that
@@ -209,6 +209,7 @@ install(FILES "${man_out}/intcheck-framework.3.gz"
 
 install(FILES
   "${PROJECT_SOURCE_DIR}/README.md"
+  "${PROJECT_SOURCE_DIR}/CONTRIBUTING.md"
   "${PROJECT_SOURCE_DIR}/docs/copyright"
   "${man_out}/changelog.gz"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}")
@@ -260,7 +261,13 @@ intcheck-cms for CMS and intcheck-ejudge for ejudge.
 .
 The package also holds the checking framework as static libraries,
 headers and a CMake package, from which a jury builds a checker of its
-own from one source file, again in every protocol.]=])
+own from one source file, again in every protocol.
+.
+Every report is in Russian or, with the option language en, in English.
+intcheck is free software under the MIT licence.]=])
+# The licence: MIT, the LICENSE file at the top of the tree (the package's
+# copyright file states it in Debian's format, as Expat).
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER
   "intcheck maintainers <maintainers@users.noreply.c-seed-4f87a388.example>")
