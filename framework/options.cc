@@ -4,7 +4,6 @@
 
 #include "framework/options.h"
 
-#include <cstring>
 
 #include "framework/file_name.h"
 #include "framework/language.h"
