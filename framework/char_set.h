@@ -35,4 +35,9 @@ class CharSet {
 // end marker 26 is no member.
 inline constexpr CharSet BlankChars{9, 10, 13, 32};
 
+// The six bytes of whitespace for a rule that reads every byte as data (see
+// StreamData::EveryByte): space, tab, line feed, vertical tab, form feed and
+// carriage return. Every other byte, 0 and 26 included, is part of a token.
+inline constexpr CharSet WhitespaceChars{9, 10, 11, 12, 13, 32};
+
 }  // namespace intcheck

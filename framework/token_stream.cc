@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "framework/token_stream.h"
 
+#include <cstring>
+
 #include "framework/blank_scan.h"
 #include "framework/file_name.h"
 #include "framework/language.h"
@@ -18,10 +20,11 @@ constexpr Phrase cannotOpen = {"Ошибка открытия файла {1}"_cp
 
 bool allowReadPastEnd = false;
 
-void TokenStream::reset(const Text& shownName, StreamRole streamRole) {
+void TokenStream::reset(const Text& shownName, StreamRole streamRole, StreamData data) {
   close();  // a second open lets go of the earlier file
   name = shownName;
   role = streamRole;
+  data_ = data;
   file.position = 0;
   file.count = 0;
   file.readBefore = false;
@@ -48,15 +51,16 @@ void TokenStream::load(platform::Opening opening, std::int64_t measured) {
   setEnd(true);
 }
 
-void TokenStream::open(const char* wholeName, StreamRole streamRole) {
-  reset(spelledName(wholeName), streamRole);
+void TokenStream::open(const char* wholeName, StreamRole streamRole, StreamData data) {
+  reset(spelledName(wholeName), streamRole, data);
   std::int64_t measured = -1;
   const platform::Opening opening = platform::openForReading(wholeName, file.handle, measured);
   load(opening, measured);
 }
 
-void TokenStream::openStandardInput(std::string_view shownName, StreamRole streamRole) {
-  reset(Text(shownName), streamRole);
+void TokenStream::openStandardInput(std::string_view shownName, StreamRole streamRole,
+                                    StreamData data) {
+  reset(Text(shownName), streamRole, data);
   std::int64_t measured = -1;
   const platform::Opening opening = platform::openStandardInput(file.handle, measured);
   if (opening != platform::Opening::Opened)
@@ -84,11 +88,30 @@ unsigned char TokenStream::next() {
   // so a terminal or pipe is never asked again after its end.
   if (!opened || atEnd()) return result;
   if (file.position == file.count) refill();
-  if (file.position == file.count || file.buffer[file.position] == EndMarker)
+  if (file.position == file.count ||
+      (file.buffer[file.position] == EndMarker && data_ == StreamData::EndsAt26)) {
     setEnd(true);  // a byte 26 stays unread, so the stream stays at its end
-  else
+  } else {
     lookahead = file.buffer[file.position++];
+    holds26_ = lookahead == EndMarker;
+  }
   return result;
+}
+
+std::string_view TokenStream::buffered() const {
+  if (!opened || atEnd()) return {};
+  const char* const from = reinterpret_cast<const char*>(file.buffer + file.position);
+  std::size_t count = file.count - file.position;
+  if (data_ == StreamData::EndsAt26) {
+    const void* const stop = std::memchr(from, EndMarker, count);
+    if (stop != nullptr) count = static_cast<std::size_t>(static_cast<const char*>(stop) - from);
+  }
+  return {from, count};
+}
+
+void TokenStream::takeBuffered(std::size_t count) {
+  file.position += count;
+  next();
 }
 
 void TokenStream::refill() {

@@ -19,9 +19,16 @@ namespace intcheck {
 // a checker failure that names the file.
 enum class StreamRole : std::uint8_t { Input = 0, Output = 1, Answer = 2 };
 
-// Held in the lookahead exactly when a stream is at the end of its data: the
-// physical end of the file or its first byte 26, which is never delivered.
+// Held in the lookahead when a stream is at the end of its data: the
+// physical end of the file or, unless every byte is data, its first byte 26,
+// which is then never delivered.
 inline constexpr unsigned char EndMarker = 26;
+
+// How a stream takes its file's bytes.
+enum class StreamData : std::uint8_t {
+  EndsAt26,   // the data ends at the first byte 26 (Ctrl-Z): the default
+  EveryByte,  // every byte is data, 26 too; the data ends at the file's end
+};
 
 // When true, asking a stream at its end for its character yields 26 instead
 // of a checker failure. False unless a checker sets it before reading.
@@ -55,6 +62,8 @@ class TokenStream {
 
  private:
   File file;
+  StreamData data_ = StreamData::EndsAt26;
+  bool holds26_ = false;  // the lookahead is a byte 26 of the data
 
  public:
   bool opened = false;  // from a successful open until close
@@ -65,18 +74,21 @@ class TokenStream {
   TokenStream& operator=(const TokenStream&) = delete;
 
   // Opens the file named `wholeName` (handed whole to the file system) for
-  // reading and loads its first character. A missing Output file ends the run
-  // as PE "Отсутствует файл <name>"; a missing Input or Answer file leaves the
-  // stream at its end and reports nothing. A file that the system could not
-  // open just now (no descriptor left), or that cannot be measured, ends the
-  // run as Fail "Ошибка открытия файла <name>", whatever its role.
-  void open(const char* wholeName, StreamRole streamRole);
+  // reading, its bytes taken as `data` says, and loads its first character. A
+  // missing Output file ends the run as PE "Отсутствует файл <name>"; a
+  // missing Input or Answer file leaves the stream at its end and reports
+  // nothing. A file that the system could not open just now (no descriptor
+  // left), or that cannot be measured, ends the run as Fail "Ошибка открытия
+  // файла <name>", whatever its role.
+  void open(const char* wholeName, StreamRole streamRole,
+            StreamData data = StreamData::EndsAt26);
 
   // Opens a duplicate of the process's standard input (never reopened by a
   // name), quoted in comments as `shownName`, and loads its first character.
   // A standard input that cannot be read is the judge's setting, not the
   // contestant's doing: Fail "Ошибка открытия файла <name>" in every role.
-  void openStandardInput(std::string_view shownName, StreamRole streamRole);
+  void openStandardInput(std::string_view shownName, StreamRole streamRole,
+                         StreamData data = StreamData::EndsAt26);
 
   // The lookahead. At the end this is a checker failure "Чтение после конца
   // файла", unless allowReadPastEnd is true, when it is 26.
@@ -87,11 +99,27 @@ class TokenStream {
   // a stream at its end stays at its end.
   unsigned char next();
 
-  // True when the lookahead is the end marker.
-  bool atEnd() const { return lookahead == EndMarker; }
+  // True when the stream is at the end of its data: the lookahead is the end
+  // marker, and not a byte 26 that is data (StreamData::EveryByte).
+  bool atEnd() const { return lookahead == EndMarker && !holds26_; }
 
   // Sets the lookahead to the end marker, or to a space when `flag` is false.
-  void setEnd(bool flag) { lookahead = flag ? EndMarker : ' '; }
+  void setEnd(bool flag) {
+    lookahead = flag ? EndMarker : ' ';
+    holds26_ = false;
+  }
+
+  // The characters that follow the lookahead in the buffer now, for a reader
+  // that compares or scans in wide steps: as far as the buffer holds them,
+  // and in StreamData::EndsAt26 not past a byte 26. Empty at the end, on a
+  // closed stream and when the next character is not read yet. Valid until
+  // the stream moves.
+  std::string_view buffered() const;
+
+  // Takes the lookahead and then the first `count` characters of
+  // buffered(), exactly as count + 1 calls of next() would; `count` is at
+  // most buffered().size().
+  void takeBuffered(std::size_t count);
 
   // Ends the run with `code` and `message` for the Output stream; for Input
   // and Answer with Fail and "<message> (<name>)", cut to 255 characters.
@@ -130,8 +158,9 @@ class TokenStream {
   // Closes the file if it is opened (see closeStream).
   void close();
 
-  // Forgets the file before an open: the stream is closed, empty, of `role`.
-  void reset(const Text& shownName, StreamRole streamRole);
+  // Forgets the file before an open: the stream is closed, empty, of `role`,
+  // taking its bytes as `data` says.
+  void reset(const Text& shownName, StreamRole streamRole, StreamData data);
 
   // Takes a file just opened (or not) and loads its first character, or
   // ends the run as open() describes.

@@ -234,3 +234,73 @@ TEST(TokenStream, SkipTakesMembersOnly) {
 
 }  // namespace
 }  // namespace intcheck
+
+namespace intcheck {
+namespace {
+
+// With every byte data, 26 is delivered like any byte, first, inside and
+// last; only the file's end ends the data. The default stops at the first 26.
+TEST(TokenStream, EveryByteIsDataWhenAsked) {
+  TempDir dir;
+  const struct {
+    std::string bytes;
+    std::string endsAt26;
+    std::string everyByte;
+  } cases[] = {
+      {"", "", ""},
+      {"a\x1a" "b", "a", "a\x1a" "b"},
+      {"\x1a", "", "\x1a"},
+      {"\x1a\x1a" "x", "", "\x1a\x1a" "x"},
+      {std::string("\0\x1a\0", 3), std::string("\0", 1), std::string("\0\x1a\0", 3)},
+      {std::string(firstRead - 1, 'y') + "\x1a" + "z", std::string(firstRead - 1, 'y'),
+       std::string(firstRead - 1, 'y') + "\x1a" + "z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes.substr(0, 8)));
+    const std::string name = dir.write("f", c.bytes);
+    auto text = openStream(name, StreamRole::Output);
+    EXPECT_EQ(drain(*text), c.endsAt26);
+    auto data = openStream(name, StreamRole::Output, StreamData::EveryByte);
+    EXPECT_EQ(drain(*data), c.everyByte);
+    EXPECT_TRUE(data->atEnd());
+  }
+}
+
+// buffered() shows what follows the lookahead in the buffer, and
+// takeBuffered(n) takes the lookahead and n of those, as next() would, also
+// where the buffer runs out and the next read begins.
+TEST(TokenStream, BufferedBytesTakenInWideSteps) {
+  TempDir dir;
+  auto stream = openStream(dir.write("f", "abcdef"), StreamRole::Output);
+  EXPECT_EQ(stream->lookahead, 'a');
+  EXPECT_EQ(stream->buffered(), "bcdef");
+  stream->takeBuffered(2);
+  EXPECT_EQ(stream->lookahead, 'd');
+  EXPECT_EQ(stream->buffered(), "ef");
+  stream->takeBuffered(1);
+  EXPECT_EQ(stream->lookahead, 'f');
+  EXPECT_EQ(stream->buffered(), "");
+  stream->takeBuffered(0);
+  EXPECT_TRUE(stream->atEnd());
+  EXPECT_EQ(stream->buffered(), "");
+
+  // Not past a 26 that ends the data; past it when every byte is data.
+  const std::string stopped = dir.write("g", "ab\x1a" "cd");
+  auto text = openStream(stopped, StreamRole::Output);
+  EXPECT_EQ(text->buffered(), "b");
+  text->takeBuffered(1);
+  EXPECT_TRUE(text->atEnd());
+  auto data = openStream(stopped, StreamRole::Output, StreamData::EveryByte);
+  EXPECT_EQ(data->buffered(), "b\x1a" "cd");
+
+  // The first read holds one page: taking all of it reads on.
+  const std::string big = std::string(firstRead, 'p') + "q" + std::string(10, 'r');
+  auto across = openStream(dir.write("h", big), StreamRole::Output);
+  EXPECT_EQ(across->buffered().size(), firstRead - 1);
+  across->takeBuffered(firstRead - 1);
+  EXPECT_EQ(across->lookahead, 'q');
+  EXPECT_EQ(across->buffered(), std::string(10, 'r'));
+}
+
+}  // namespace
+}  // namespace intcheck

@@ -23,10 +23,10 @@ struct ClosingStream {
 };
 
 // A stream on the heap (each carries its 64 KiB buffer), opened on `name`.
-inline std::unique_ptr<TokenStream, ClosingStream> openStream(const std::string& name,
-                                                              StreamRole role) {
+inline std::unique_ptr<TokenStream, ClosingStream> openStream(
+    const std::string& name, StreamRole role, StreamData data = StreamData::EndsAt26) {
   std::unique_ptr<TokenStream, ClosingStream> stream(new TokenStream);
-  stream->open(name.c_str(), role);
+  stream->open(name.c_str(), role, data);
   return stream;
 }
 
