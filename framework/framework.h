@@ -8,6 +8,8 @@
 #include "framework/char_set.h"
 #include "framework/integer_syntax.h"
 #include "framework/language.h"
+#include "framework/options.h"
+#include "framework/rule_declaration.h"
 #include "framework/rule_arguments.h"
 #include "framework/start_up.h"
 #include "framework/text.h"

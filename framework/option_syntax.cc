@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "framework/option_syntax.h"
 
+#include "framework/number_syntax.h"
+
 namespace intcheck {
 
 OptionFault readDeclaredOptions(const OptionWords& words,
@@ -20,7 +22,7 @@ OptionFault readDeclaredOptions(const OptionWords& words,
       if (word != declared[index].word) continue;
       if (declared[index].takesValue) {
         if (values[index].given) {
-          fault = {OptionFault::Kind::GivenTwice, declared[index].word};
+          fault = {OptionFault::Kind::GivenTwice, declared[index].word, {}};
           return false;
         }
         awaiting = index;
@@ -31,8 +33,86 @@ OptionFault readDeclaredOptions(const OptionWords& words,
     return true;
   });
   if (fault.kind == OptionFault::Kind::None && awaiting < declared.size())
-    fault = {OptionFault::Kind::MissingValue, declared[awaiting].word};
+    fault = {OptionFault::Kind::MissingValue, declared[awaiting].word, {}};
   return fault;
+}
+
+namespace {
+
+// True when `token` is a number whose value is below zero: a minus sign
+// before a digit other than 0 (so "-0" and "-0.0e5" are zero).
+bool negative(std::string_view token) {
+  if (token.empty() || token[0] != '-') return false;
+  for (const char c : token) {
+    if (c == 'e' || c == 'E') break;
+    if (c >= '1' && c <= '9') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+OptionFault readRuleOptions(const OptionWords& words, std::span<const OptionDeclaration> declared,
+                            std::span<const OptionDeclaration> others, std::uint8_t defaultMode,
+                            std::span<OptionValue> values, std::uint8_t& mode) {
+  mode = defaultMode;
+  // Unknown words first, in order; the framework's words and their values
+  // are passed over as the framework reads them.
+  OptionFault fault;
+  bool valueNext = false;
+  words.forEach([&](std::string_view word) {
+    if (word.empty()) return true;
+    if (valueNext) {
+      valueNext = false;
+      return true;
+    }
+    for (const auto* table : {&declared, &others}) {
+      for (const OptionDeclaration& option : *table) {
+        if (option.word != word) continue;
+        valueNext = option.takesValue;
+        return true;
+      }
+    }
+    fault = {OptionFault::Kind::Unknown, word, {}};
+    return false;
+  });
+  if (fault.kind != OptionFault::Kind::None) return fault;
+  fault = readDeclaredOptions(words, declared, values);
+  if (fault.kind != OptionFault::Kind::None) return fault;
+
+  const OptionDeclaration* modeWord = nullptr;
+  for (std::size_t i = 0; i < declared.size(); ++i) {
+    const OptionDeclaration& option = declared[i];
+    if (!values[i].given) continue;
+    if (option.valueIsNumber && (!isNumber(values[i].value) || negative(values[i].value)))
+      return {OptionFault::Kind::NotANumber, option.word, values[i].value};
+    if (option.mode == 0) continue;
+    if (modeWord != nullptr && modeWord->mode != option.mode)
+      return {OptionFault::Kind::Together, modeWord->word, option.word};
+    modeWord = &option;
+    mode = option.mode;
+  }
+  for (std::size_t i = 0; i < declared.size(); ++i) {
+    if (!values[i].given || declared[i].excludes == 0) continue;
+    for (std::size_t j = i + 1; j < declared.size(); ++j)
+      if (values[j].given && (declared[i].excludes & declared[j].excludes) != 0)
+        return {OptionFault::Kind::Together, declared[i].word, declared[j].word};
+  }
+  std::string_view modeName;
+  for (const OptionDeclaration& option : declared)
+    if (option.mode == mode && option.mode != 0) modeName = option.word;
+  std::uint32_t givenGroups = 0;
+  for (std::size_t i = 0; i < declared.size(); ++i)
+    if (values[i].given) givenGroups |= declared[i].excludes;
+  for (std::size_t i = 0; i < declared.size(); ++i) {
+    const OptionDeclaration& option = declared[i];
+    if (!values[i].given) continue;
+    if (option.modes != 0 && (option.modes & (std::uint32_t{1} << mode)) == 0)
+      return {OptionFault::Kind::Meaningless, option.word, modeName};
+    if (option.needs != 0 && (option.needs & givenGroups) == 0)
+      return {OptionFault::Kind::Needs, option.word, {}};
+  }
+  return {};
 }
 
 }  // namespace intcheck

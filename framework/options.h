@@ -5,6 +5,8 @@
 // other words are the rule's arguments (see rule_arguments.h).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "framework/option_syntax.h"
@@ -29,7 +31,10 @@ inline constexpr OptionDeclaration frameworkOptions[] = {{"language", true}};
 // report; then, when `runTime` gives any word (an empty argument counts),
 // those words instead of the built-in ones. A fault (a value missing or other than `ru`
 // and `en`, `language` twice) ends the run as a checker failure that names
-// the word, in the language the built-in words chose.
+// the word, in the language the built-in words chose. Then, for a rule that
+// declares options of its own (see rule_declaration.h), the words in force
+// are read as those, each fault of readRuleOptions a checker failure in the
+// language chosen.
 void takeOptions(const OptionWords& runTime);
 
 // The words of the environment variable INTCHECK_OPTIONS; none when it is
@@ -38,6 +43,15 @@ OptionWords environmentOptions();
 
 // The words in force since takeOptions: the run-time ones, or the built-in.
 const OptionWords& optionWords();
+
+// What the words in force said of the rule's declared option `index` (its
+// place in ruleDeclaration.options); an index out of range gives an option
+// not given.
+const OptionValue& ruleOption(std::size_t index);
+
+// The mode the words in force chose among the rule's declared modes, or its
+// default mode.
+std::uint8_t ruleMode();
 
 // Calls visit(word) for every word in force that is not the framework's own
 // nor its value, in order, as long as visit returns true.

@@ -6,6 +6,7 @@
 
 #include "framework/options.h"
 #include "framework/protocol.h"
+#include "framework/rule_declaration.h"
 #include "framework/report_line.h"
 #include "framework/start_up.h"
 #include "framework/stream_closing.h"
@@ -34,9 +35,9 @@ void startUp() {
   takeOptions(OptionWords());
   if (platform::argumentCount() != 3)
     reportUsage(" <input file> <correct output> <contestant output>");
-  inputStream.open(platform::argument(1), StreamRole::Input);
-  outputStream.open(platform::argument(3), StreamRole::Output);
-  answerStream.open(platform::argument(2), StreamRole::Answer);
+  inputStream.open(platform::argument(1), StreamRole::Input, ruleDeclaration.testData);
+  outputStream.open(platform::argument(3), StreamRole::Output, ruleDeclaration.testData);
+  answerStream.open(platform::argument(2), StreamRole::Answer, ruleDeclaration.testData);
 }
 
 void deliver(const Decision& decision) {

@@ -6,6 +6,7 @@
 
 #include "framework/options.h"
 #include "framework/protocol.h"
+#include "framework/rule_declaration.h"
 #include "framework/report_line.h"
 #include "framework/start_up.h"
 #include "framework/stream_closing.h"
@@ -37,9 +38,9 @@ void startUp() {
     finish(Fail, say({"Не передан файл ответа: задайте use_corr = 1 в настройках задачи"_cp866,
                       "No answer file given: set use_corr = 1 in the problem's settings"_cp866}));
   if (count != 3) reportUsage(" <input file> <output file> <answer file>");
-  inputStream.open(platform::argument(1), StreamRole::Input);
-  outputStream.open(platform::argument(2), StreamRole::Output);
-  answerStream.open(platform::argument(3), StreamRole::Answer);
+  inputStream.open(platform::argument(1), StreamRole::Input, ruleDeclaration.testData);
+  outputStream.open(platform::argument(2), StreamRole::Output, ruleDeclaration.testData);
+  answerStream.open(platform::argument(3), StreamRole::Answer, ruleDeclaration.testData);
 }
 
 void deliver(const Decision& decision) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "framework/protocol.h"
+#include "framework/rule_declaration.h"
 #include "framework/report_line.h"
 #include "framework/options.h"
 #include "framework/start_up.h"
@@ -69,9 +70,9 @@ void startUp() {
   takeOptions(OptionWords::arguments(4, count - 3));
   if (count < 3)
     reportUsage(" <input file> <answer file> <feedback dir> [<arguments>...] < <output>");
-  inputStream.open(platform::argument(1), StreamRole::Input);
-  outputStream.openStandardInput("stdin", StreamRole::Output);
-  answerStream.open(platform::argument(2), StreamRole::Answer);
+  inputStream.open(platform::argument(1), StreamRole::Input, ruleDeclaration.testData);
+  outputStream.openStandardInput("stdin", StreamRole::Output, ruleDeclaration.testData);
+  answerStream.open(platform::argument(2), StreamRole::Answer, ruleDeclaration.testData);
 }
 
 void deliver(const Decision& decision) {

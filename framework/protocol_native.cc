@@ -5,6 +5,7 @@
 
 #include "framework/options.h"
 #include "framework/protocol.h"
+#include "framework/rule_declaration.h"
 #include "framework/start_up.h"
 #include "framework/stream_closing.h"
 #include "platform/console.h"
@@ -58,9 +59,9 @@ void startUp() {
   if (count != 3 && count != 4)
     reportUsage(" <input file> <output file> <answer file> [<result file>]");
   resultFileName = count == 4 ? FileName(platform::argument(4)) : FileName();
-  inputStream.open(platform::argument(1), StreamRole::Input);
-  outputStream.open(platform::argument(2), StreamRole::Output);
-  answerStream.open(platform::argument(3), StreamRole::Answer);
+  inputStream.open(platform::argument(1), StreamRole::Input, ruleDeclaration.testData);
+  outputStream.open(platform::argument(2), StreamRole::Output, ruleDeclaration.testData);
+  answerStream.open(platform::argument(3), StreamRole::Answer, ruleDeclaration.testData);
 }
 
 void deliver(const Decision& decision) {

@@ -232,3 +232,49 @@ TEST(OptionChannels, RuleArgumentsWithoutTheFrameworksWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rule that declares its own options (options_probe): its words reach it
+// through every channel, the framework's `language` beside them; a word it
+// does not declare is a fault naming the word; every byte of the output,
+// 26 included, is data.
+TEST(RuleOptions, ReadThroughEveryChannel) {
+  const std::string output = std::string("a\x1a" "b\x1a", 4);
+  for (const Protocol protocol : every) {
+    SCOPED_TRACE(nameOf(protocol));
+    const int wrong = wrongStatus(protocol);
+    const std::string none = russianWrong.substr(0, russianWrong.size() - 4);
+    EXPECT_EQ(run("options_probe", protocol, {}, "", "5", output),
+              (Seen{wrong, none + "mode 1 tolerance - bytes 4"}));
+    if (protocol == Protocol::Cms) {
+      EXPECT_EQ(run("options_probe_lines", protocol, {}, "", "5", output),
+                (Seen{wrong, none + "mode 2 tolerance - bytes 4"}));
+      continue;
+    }
+    EXPECT_EQ(run("options_probe", protocol,
+                  atRunTime(protocol, "language en float_tolerance 1e-6"), "", "5", output),
+              (Seen{wrong, "WA Wrong answer mode 1 tolerance 1e-6 bytes 4"}));
+    EXPECT_EQ(run("options_probe_lines", protocol, atRunTime(protocol, "tokens"), "", "5",
+                  output),
+              (Seen{wrong, none + "mode 1 tolerance - bytes 4"}));
+    const int failed = failedStatus(protocol);
+    EXPECT_EQ(run("options_probe", protocol, atRunTime(protocol, "linez"), "", "5", output),
+              (Seen{failed, intcheck::testing::checkerText::failure +
+                                " Неизвестный параметр \"linez\""}));
+    EXPECT_EQ(run("options_probe", protocol, atRunTime(protocol, "language en lines tokens"), "",
+                  "5", output),
+              (Seen{failed, "FAIL The options \"tokens\" and \"lines\" cannot be given together"}));
+    EXPECT_EQ(run("options_probe", protocol,
+                  atRunTime(protocol, "lines float_tolerance 1 language en"), "", "5", output),
+              (Seen{failed,
+                    "FAIL The option \"float_tolerance\" means nothing in the mode \"lines\""}));
+    EXPECT_EQ(run("options_probe", protocol, atRunTime(protocol, "float_tolerance -2"), "", "5",
+                  output),
+              (Seen{failed, intcheck::testing::checkerText::failure +
+                                " Значение \"-2\" параметра \"float_tolerance\" должно быть "
+                                "неотрицательным числом"}));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "framework/number_syntax.h"
+
+namespace intcheck {
+
+namespace {
+
+// The state after `bytes`, taken from Start.
+NumberState stateAfter(std::string_view bytes) {
+  NumberScanner scanner;
+  scanner.take(bytes.data(), bytes.size());
+  return scanner.state();
+}
+
+}  // namespace
+
+void NumberScanner::take(const char* bytes, std::size_t count) {
+  NumberState state = state_;
+  for (std::size_t i = 0; i < count && state != NumberState::Invalid; ++i)
+    state = nextNumberState(state, bytes[i]);
+  state_ = state;
+}
+
+bool isNumber(std::string_view token) { return endsNumber(stateAfter(token)); }
+
+bool isInteger(std::string_view token) { return endsInteger(stateAfter(token)); }
+
+}  // namespace intcheck
