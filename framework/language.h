@@ -18,7 +18,7 @@ enum class Language : std::uint8_t { Russian, English };
 extern Language reportLanguage;
 
 // One text in both languages, each a whole sentence. A sentence may hold the
-// placeholders {1} and {2}, which sayWith fills, in whatever order each
+// placeholders {1} to {5}, which sayWith fills, in whatever order each
 // language puts them. English texts are plain ASCII.
 struct Phrase {
   TextLiteral russian;
@@ -30,9 +30,11 @@ inline TextLiteral say(const Phrase& phrase) {
   return reportLanguage == Language::English ? phrase.english : phrase.russian;
 }
 
-// The phrase in reportLanguage with {1} replaced by `first` and {2} by
-// `second`, each once and never again inside what was put in; the result is
+// The phrase in reportLanguage with {1} replaced by `first`, {2} by `second`
+// and so on, each once and never again inside what was put in; the result is
 // cut to textLimit characters, as every text is.
-Text sayWith(const Phrase& phrase, std::string_view first, std::string_view second = {});
+Text sayWith(const Phrase& phrase, std::string_view first, std::string_view second = {},
+             std::string_view third = {}, std::string_view fourth = {},
+             std::string_view fifth = {});
 
 }  // namespace intcheck

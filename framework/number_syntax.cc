@@ -14,10 +14,10 @@ NumberState stateAfter(std::string_view bytes) {
 }  // namespace
 
 void NumberScanner::take(const char* bytes, std::size_t count) {
-  NumberState state = state_;
-  for (std::size_t i = 0; i < count && state != NumberState::Invalid; ++i)
-    state = nextNumberState(state, bytes[i]);
-  state_ = state;
+  NumberState current = state_;
+  for (std::size_t i = 0; i < count && current != NumberState::Invalid; ++i)
+    current = nextNumberState(current, bytes[i]);
+  state_ = current;
 }
 
 bool isNumber(std::string_view token) { return endsNumber(stateAfter(token)); }
