@@ -110,16 +110,20 @@ class Quote {
     // The head stops before a UTF-8 character cut short; the tail starts
     // after the continuation bytes of one.
     std::size_t headEnd = headLength_;
-    for (std::size_t back = 0; back < 3 && headEnd > 0; ++back) {
-      const auto c = static_cast<unsigned char>(head_[headEnd - 1]);
-      if (c < 0x80) break;
-      --headEnd;
-      if (c >= 0xC0) break;
+    std::size_t lead = headEnd;
+    while (lead > 0 && headEnd - lead < 3 &&
+           (static_cast<unsigned char>(head_[lead - 1]) & 0xC0) == 0x80)
+      --lead;
+    if (lead > 0) {
+      const auto c = static_cast<unsigned char>(head_[lead - 1]);
+      const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      if (c >= 0xC0 && lead - 1 + length > headLength_) headEnd = lead - 1;
     }
-    if (headEnd == 0) headEnd = headLength_;
+    // The tail: what follows the head's shown bytes, as far as the last
+    // `part` bytes reach.
     char tail[part];
-    const std::size_t tailLength = total_ - part < part ? static_cast<std::size_t>(total_ - part)
-                                                        : part;
+    const std::size_t tailLength =
+        total_ - headEnd < part ? static_cast<std::size_t>(total_ - headEnd) : part;
     for (std::size_t i = 0; i < tailLength; ++i)
       tail[i] = tail_[(total_ - tailLength + i) % part];
     std::size_t tailStart = 0;
@@ -127,7 +131,8 @@ class Quote {
            (static_cast<unsigned char>(tail[tailStart]) & 0xC0) == 0x80)
       ++tailStart;
     Text text = spelledName({head_, headEnd});
-    text += total_ > part + tailLength ? "..." : "";
+    // The middle left out, or the bytes of a character cut at either end.
+    text += total_ > headEnd + (tailLength - tailStart) ? "..." : "";
     text += spelledName({tail + tailStart, tailLength - tailStart});
     return text;
   }
@@ -266,7 +271,7 @@ constexpr Phrase answerNotYesNo = {
 constexpr Phrase answerTooLong = {
     "Число в токене {1} ответа (строка {2}) длиннее 65536 байт"_cp866,
     "The number of answer token {1} (line {2}) is longer than 65536 bytes"_cp866};
-constexpr Phrase tokensMatch = {"Совпадают все токены: {1}"_cp866, "All {1} tokens match"_cp866};
+constexpr Phrase tokensMatch = {"Совпадают все токены: {1}"_cp866, "Tokens matched: {1}"_cp866};
 
 // The output at its end where the answer's token `token` was expected: a
 // wrong answer that says how the output ended.
@@ -349,19 +354,21 @@ void readAnswerValue(const Places& at) {
                          ruleOption(eitherTolerance).given;
   const Decimal* absolute = nullptr;
   const Decimal* relative = nullptr;
+  // The framework has checked each value's grammar and sign; a value longer
+  // than a held number can be is the setting's fault too.
+  auto readValue = [](Option option, Decimal& value) {
+    if (readTolerance(ruleOption(option).value, value) != ToleranceRead::Tolerance)
+      finish(Fail, sayWith({"Значение параметра \"{1}\" длиннее 65536 байт"_cp866,
+                            "The value of the option \"{1}\" is longer than 65536 bytes"_cp866},
+                           compareOptions[option].word));
+    return &value;
+  };
   if (ruleOption(eitherTolerance).given) {
-    static_cast<void>(readTolerance(ruleOption(eitherTolerance).value, absoluteValue));
-    absolute = &absoluteValue;
-    relative = &absoluteValue;
+    absolute = readValue(eitherTolerance, absoluteValue);
+    relative = absolute;
   }
-  if (ruleOption(absoluteTolerance).given) {
-    static_cast<void>(readTolerance(ruleOption(absoluteTolerance).value, absoluteValue));
-    absolute = &absoluteValue;
-  }
-  if (ruleOption(relativeTolerance).given) {
-    static_cast<void>(readTolerance(ruleOption(relativeTolerance).value, relativeValue));
-    relative = &relativeValue;
-  }
+  if (ruleOption(absoluteTolerance).given) absolute = readValue(absoluteTolerance, absoluteValue);
+  if (ruleOption(relativeTolerance).given) relative = readValue(relativeTolerance, relativeValue);
   const bool exact = ruleOption(exactIntegers).given;
   for (;;) {
     // The whitespace before the next token, compared byte for byte when it
@@ -396,10 +403,23 @@ void readAnswerValue(const Places& at) {
     if (at.output.atEnd()) outputEnded(at);
     if (spaceMismatch) finish(PE, sayWith(spaceDiffers, decimal(at.token), decimal(spaceLine)));
     const std::uint64_t outputTokenLine = at.output.line();
-    if (tolerance && !answerToken.complete &&
-        answerToken.scanner.state() != NumberState::Invalid)
-      readAnswerValue(at);  // a number too long to hold: the jury's fault
-    if (tolerance && answerToken.complete && answerToken.scanner.isNumber()) {
+    if (tolerance && !answerToken.complete) {
+      // Too long to hold: compared as a string, unless the whole of it turns
+      // out to be a number, which the tolerance cannot be applied to.
+      const bool equal = outputEqualsAnswer(at);
+      while (!at.answer.atEnd() && !isWhitespace(at.answer.peek())) {
+        const unsigned char c = at.answer.take();
+        answerToken.scanner.take(static_cast<char>(c));
+        answerToken.quote.add(c);
+      }
+      if (answerToken.scanner.isNumber()) readAnswerValue(at);
+      if (!equal)
+        finish(WA, sayWith(tokenDiffers, decimal(at.token), decimal(answerToken.line),
+                           decimal(outputTokenLine), answerToken.quote.shown(),
+                           outputQuote.shown()));
+      continue;
+    }
+    if (tolerance && answerToken.scanner.isNumber()) {
       readAnswerValue(at);
       const bool integerNeeded = exact && answerToken.scanner.isInteger();
       if (integerNeeded)
@@ -546,7 +566,7 @@ constexpr Phrase outputEndsBeforeLine = {
     "The output ends before answer line {1}: expected \"{2}\""_cp866};
 constexpr Phrase extraLine = {"Лишняя строка {1} вывода: \"{2}\""_cp866,
                               "Extra output line {1}: \"{2}\""_cp866};
-constexpr Phrase linesMatch = {"Совпадают все строки: {1}"_cp866, "All {1} lines match"_cp866};
+constexpr Phrase linesMatch = {"Совпадают все строки: {1}"_cp866, "Lines matched: {1}"_cp866};
 
 constinit Quote answerLineQuote;
 
@@ -571,6 +591,7 @@ bool restOfLineBlank(Reader& reader) { return !reader.skipToTokenInLine(); }
   Reader output(outputStream);
   const bool skipBlank = ruleOption(ignoreBlankLines).given;
   std::uint64_t matched = 0;
+  bool outputHadToken = false;  // for the report on an output of whitespace
   for (;;) {
     if (skipBlank) {
       while (!answer.atEnd() && restOfLineBlank(answer)) answer.take();
@@ -599,6 +620,8 @@ bool restOfLineBlank(Reader& reader) { return !reader.skipToTokenInLine(); }
           answerLineQuote.clear();
           const std::uint64_t line = answer.line();
           quoteRestOfLine(answer, answerLineQuote, false);
+          if (output.offset() == 0) finish(WA, sayWith(outputEmpty, answerLineQuote.shown()));
+          if (!outputHadToken) finish(WA, sayWith(outputBlank, answerLineQuote.shown()));
           finish(WA, sayWith(outputEndsBeforeLine, decimal(line), answerLineQuote.shown()));
         }
         answer.take();
@@ -614,6 +637,15 @@ bool restOfLineBlank(Reader& reader) { return !reader.skipToTokenInLine(); }
       const bool outputHas = output.skipToTokenInLine();
       if (!answerHas || !outputHas) {
         if (answerHas != outputHas) {
+          // An output of whitespace alone is said to be one.
+          if (!outputHadToken && answerHas) {
+            output.skipWhitespace();
+            if (output.atEnd()) {
+              quoteRestOfLine(answer, answerLineQuote, !first);
+              finish(WA, sayWith(output.offset() == 0 ? outputEmpty : outputBlank,
+                                 answerLineQuote.shown()));
+            }
+          }
           quoteRestOfLine(answer, answerLineQuote, !first);
           quoteRestOfLine(output, outputQuote, !first);
           finish(WA, sayWith(lineDiffers, decimal(answerLine), decimal(outputLineNumber),
@@ -626,6 +658,7 @@ bool restOfLineBlank(Reader& reader) { return !reader.skipToTokenInLine(); }
         outputQuote.add(' ');
       }
       first = false;
+      outputHadToken = true;
       bool equal = true;
       for (;;) {
         const bool answerEnds = answer.atEnd() || isWhitespace(answer.peek());
@@ -669,7 +702,7 @@ constexpr Phrase outputEndsAtByte = {
 constexpr Phrase extraBytes = {
     "Лишние данные с байта {1} (строка {2}, столбец {3}): {4}"_cp866,
     "Extra data from byte {1} (line {2}, column {3}): {4}"_cp866};
-constexpr Phrase bytesMatch = {"Совпадают все байты: {1}"_cp866, "All {1} bytes match"_cp866};
+constexpr Phrase bytesMatch = {"Совпадают все байты: {1}"_cp866, "Bytes matched: {1}"_cp866};
 
 [[noreturn]] void compareBytes() {
   std::uint64_t offset = 0;  // of the next byte, from 1 in reports
@@ -681,9 +714,11 @@ constexpr Phrase bytesMatch = {"Совпадают все байты: {1}"_cp866
       finish(PE, sayWith(extraBytes, decimal(offset + 1), decimal(line), decimal(column),
                          hexByte(outputStream.lookahead)));
     }
-    if (outputStream.atEnd())
+    if (outputStream.atEnd()) {
+      if (offset == 0) finish(WA, sayWith(outputEmpty, hexByte(answerStream.lookahead)));
       finish(WA, sayWith(outputEndsAtByte, decimal(offset + 1), decimal(line), decimal(column),
                          hexByte(answerStream.lookahead)));
+    }
     // Equal runs in the buffers' wide steps, then the byte that differs.
     const std::string_view a = answerStream.buffered();
     const std::string_view o = outputStream.buffered();

@@ -11,7 +11,8 @@
 #   lib/intcheck/judges/           the ready judge folders of docs/judges.md
 #   include/intcheck/              framework.h, the jury's entry, and the
 #                                  framework/ and platform/ headers it reads
-#   share/man/man1, man3           intcheck(1), intcheck-framework(3)
+#   share/man/man1, man3           intcheck(1), intcheck-compare(1),
+#                                  intcheck-framework(3)
 #   share/doc/intcheck/            README.md, CONTRIBUTING.md, copyright, changelog
 #   share/doc/intcheck/docs/       docs/*.md
 #   share/doc/intcheck/examples/custom-checker/
@@ -42,7 +43,7 @@ set(INTCHECK_JUDGES_DIR "lib/intcheck/judges")
 
 # Every text that names the version says this project's: a release changes
 # them together.
-foreach(page docs/man/intcheck.1 docs/man/intcheck-framework.3)
+foreach(page docs/man/intcheck.1 docs/man/intcheck-compare.1 docs/man/intcheck-framework.3)
   file(STRINGS "${PROJECT_SOURCE_DIR}/${page}" heading REGEX "^\\.TH ")
   if(NOT heading MATCHES "\"intcheck ${PROJECT_VERSION}\"")
     message(FATAL_ERROR "${page}: its .TH line does not name intcheck ${PROJECT_VERSION}")
@@ -53,7 +54,7 @@ if(NOT latest MATCHES "^intcheck \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "docs/changelog: its first entry is not version ${PROJECT_VERSION}")
 endif()
 set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  docs/man/intcheck.1 docs/man/intcheck-framework.3 docs/changelog)
+  docs/man/intcheck.1 docs/man/intcheck-compare.1 docs/man/intcheck-framework.3 docs/changelog)
 
 # --- Headers ----------------------------------------------------------------
 
@@ -105,13 +106,18 @@ endforeach()
 
 # --- Programs, libraries, CMake package ---------------------------------------
 
+# The integer checker's programs and the comparator's, each set in every
+# protocol.
 set(intcheck_programs intcheck)
+set(intcheck_compare_programs intcheck-compare)
 foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
   if(NOT protocol STREQUAL "native")
     list(APPEND intcheck_programs intcheck-${protocol})
+    list(APPEND intcheck_compare_programs intcheck-compare-${protocol})
   endif()
 endforeach()
-install(TARGETS ${intcheck_programs} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS ${intcheck_programs} ${intcheck_compare_programs}
+  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
 # The exported names are the intcheck:: names this tree gives the same
 # targets, so that IntcheckAddChecker.cmake links the same way in both.
@@ -162,7 +168,8 @@ install(PROGRAMS "${PROJECT_SOURCE_DIR}/cmake/judges/build"
 install(DIRECTORY "${PROJECT_BINARY_DIR}/judges/"
   DESTINATION "${INTCHECK_JUDGES_DIR}" USE_SOURCE_PERMISSIONS)
 set(intcheck_judge_programs
-  kattis/intcheck/run cms/intcheck/checker ejudge/intcheck-ejudge)
+  kattis/intcheck/run cms/intcheck/checker ejudge/intcheck-ejudge
+  kattis/intcheck-compare/run cms/intcheck-compare/checker ejudge/intcheck-compare-ejudge)
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP AND NOT \"${CMAKE_STRIP}\" STREQUAL \"\")
     foreach(program ${intcheck_judge_programs})
@@ -175,12 +182,13 @@ install(CODE "
 # --- Manual pages and documents ----------------------------------------------------
 
 # Manual pages are installed compressed, as man finds them on every system;
-# each judge program has its own name for intcheck(1).
+# each judge program has its own name for its checker's page, intcheck(1) or
+# intcheck-compare(1).
 find_program(INTCHECK_GZIP gzip REQUIRED)
 set(man_out "${PROJECT_BINARY_DIR}/man")
 file(MAKE_DIRECTORY "${man_out}")
 set(man_pages)
-foreach(page intcheck.1 intcheck-framework.3)
+foreach(page intcheck.1 intcheck-compare.1 intcheck-framework.3)
   add_custom_command(OUTPUT "${man_out}/${page}.gz"
     COMMAND "${INTCHECK_GZIP}" -9 -n -c "${PROJECT_SOURCE_DIR}/docs/man/${page}"
             > "${man_out}/${page}.gz"
@@ -202,7 +210,14 @@ foreach(program IN LISTS intcheck_programs)
     list(APPEND man_links "${man_out}/${program}.1.gz")
   endif()
 endforeach()
-install(FILES "${man_out}/intcheck.1.gz" ${man_links}
+foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
+  if(NOT protocol STREQUAL "native")
+    file(CREATE_LINK intcheck-compare.1.gz "${man_out}/intcheck-compare-${protocol}.1.gz"
+      SYMBOLIC)
+    list(APPEND man_links "${man_out}/intcheck-compare-${protocol}.1.gz")
+  endif()
+endforeach()
+install(FILES "${man_out}/intcheck.1.gz" "${man_out}/intcheck-compare.1.gz" ${man_links}
   DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${man_out}/intcheck-framework.3.gz"
   DESTINATION "${CMAKE_INSTALL_MANDIR}/man3")
@@ -234,7 +249,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(overrides "${PROJECT_BINARY_DIR}/lintian/intcheck")
 set(override_lines "# The checker programs are static by design: see docs/performance.md.\n")
 if(INTCHECK_STATIC)
-  foreach(program IN LISTS intcheck_programs)
+  foreach(program IN LISTS intcheck_programs intcheck_compare_programs)
     string(APPEND override_lines
       "intcheck: statically-linked-binary [usr/${CMAKE_INSTALL_BINDIR}/${program}]\n")
   endforeach()
@@ -258,6 +273,11 @@ reports accepted, wrong answer, presentation error or a failure of the
 checker. It is built once per judge protocol: intcheck for its own
 command line and result file, intcheck-kattis for Kattis and DOMjudge,
 intcheck-cms for CMS and intcheck-ejudge for ejudge.
+.
+intcheck-compare, built in the same four protocols, is the comparator
+most problems need: tokens, lines, bytes, integers of any size or yes/no
+answers, numbers within a tolerance decided exactly, with the option
+words of the problem package format's default output validator.
 .
 The package also holds the checking framework as static libraries,
 headers and a CMake package, from which a jury builds a checker of its

@@ -7,12 +7,18 @@ namespace intcheck {
 
 OptionFault readDeclaredOptions(const OptionWords& words,
                                 std::span<const OptionDeclaration> declared,
-                                std::span<OptionValue> values) {
+                                std::span<OptionValue> values,
+                                std::span<const OptionDeclaration> others) {
   OptionFault fault;
   // The declaration whose value is the next non-empty word, if any.
   std::size_t awaiting = declared.size();
+  bool skipping = false;  // the next word is the value of a word in `others`
   words.forEach([&](std::string_view word) {
     if (word.empty()) return true;
+    if (skipping) {
+      skipping = false;
+      return true;
+    }
     if (awaiting < declared.size()) {
       values[awaiting].value = word;
       awaiting = declared.size();
@@ -30,6 +36,8 @@ OptionFault readDeclaredOptions(const OptionWords& words,
       values[index].given = true;
       return true;
     }
+    for (const OptionDeclaration& option : others)
+      if (word == option.word) skipping = option.takesValue;
     return true;
   });
   if (fault.kind == OptionFault::Kind::None && awaiting < declared.size())
@@ -56,37 +64,56 @@ OptionFault readRuleOptions(const OptionWords& words, std::span<const OptionDecl
                             std::span<const OptionDeclaration> others, std::uint8_t defaultMode,
                             std::span<OptionValue> values, std::uint8_t& mode) {
   mode = defaultMode;
-  // Unknown words first, in order; the framework's words and their values
-  // are passed over as the framework reads them.
+  // One pass in the words' order, so that the first fault is the first met:
+  // an unknown word, a value missing or given twice, a value that is no
+  // number. The framework's words and their values are passed over.
   OptionFault fault;
-  bool valueNext = false;
+  std::size_t awaiting = declared.size();
+  bool skipping = false;
   words.forEach([&](std::string_view word) {
     if (word.empty()) return true;
-    if (valueNext) {
-      valueNext = false;
+    if (skipping) {
+      skipping = false;
       return true;
     }
-    for (const auto* table : {&declared, &others}) {
-      for (const OptionDeclaration& option : *table) {
-        if (option.word != word) continue;
-        valueNext = option.takesValue;
-        return true;
+    if (awaiting < declared.size()) {
+      const OptionDeclaration& option = declared[awaiting];
+      values[awaiting].value = word;
+      awaiting = declared.size();
+      if (option.valueIsNumber && (!isNumber(word) || negative(word))) {
+        fault = {OptionFault::Kind::NotANumber, option.word, word};
+        return false;
       }
+      return true;
+    }
+    for (std::size_t index = 0; index < declared.size(); ++index) {
+      if (word != declared[index].word) continue;
+      if (declared[index].takesValue) {
+        if (values[index].given) {
+          fault = {OptionFault::Kind::GivenTwice, declared[index].word, {}};
+          return false;
+        }
+        awaiting = index;
+      }
+      values[index].given = true;
+      return true;
+    }
+    for (const OptionDeclaration& option : others) {
+      if (word != option.word) continue;
+      skipping = option.takesValue;
+      return true;
     }
     fault = {OptionFault::Kind::Unknown, word, {}};
     return false;
   });
-  if (fault.kind != OptionFault::Kind::None) return fault;
-  fault = readDeclaredOptions(words, declared, values);
+  if (fault.kind == OptionFault::Kind::None && awaiting < declared.size())
+    fault = {OptionFault::Kind::MissingValue, declared[awaiting].word, {}};
   if (fault.kind != OptionFault::Kind::None) return fault;
 
   const OptionDeclaration* modeWord = nullptr;
   for (std::size_t i = 0; i < declared.size(); ++i) {
     const OptionDeclaration& option = declared[i];
-    if (!values[i].given) continue;
-    if (option.valueIsNumber && (!isNumber(values[i].value) || negative(values[i].value)))
-      return {OptionFault::Kind::NotANumber, option.word, values[i].value};
-    if (option.mode == 0) continue;
+    if (!values[i].given || option.mode == 0) continue;
     if (modeWord != nullptr && modeWord->mode != option.mode)
       return {OptionFault::Kind::Together, modeWord->word, option.word};
     modeWord = &option;

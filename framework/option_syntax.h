@@ -58,20 +58,24 @@ struct OptionFault {
 // declaration, in the same order). Empty words are skipped; a declared word
 // takes the next non-empty word as its value (whatever it is); a word without
 // a value given twice counts once. Words that are not declared are left for
-// the rule. Stops at the first fault.
+// the rule; a word of `others` that takes a value passes over its value, so
+// that the words read the same in every table's reading. Stops at the first
+// fault.
 OptionFault readDeclaredOptions(const OptionWords& words,
                                 std::span<const OptionDeclaration> declared,
-                                std::span<OptionValue> values);
+                                std::span<OptionValue> values,
+                                std::span<const OptionDeclaration> others = {});
 
 // The options of a rule that declares its own: its table `declared`, the
 // framework's words `others` (read elsewhere, skipped here with their
-// values), and `defaultMode`, the mode when no mode word is given. Besides
-// readDeclaredOptions's faults: a word in neither table (Unknown); a value
-// that must be a number and is not one, or is negative; two different mode
+// values), and `defaultMode`, the mode when no mode word is given. In the
+// words' order: a word in neither table (Unknown), readDeclaredOptions's
+// faults, a value that must be a number and is not one, or is negative;
+// then two different mode
 // words, or two words sharing an `excludes` group (Together, the first pair
 // in the table's order); a word whose `modes` leave out the chosen mode (Meaningless); a
 // word none of whose `needs` groups is given (Needs). `mode` is the mode
-// chosen. The first fault found is returned, in that order of checks.
+// chosen. The first fault found is returned.
 OptionFault readRuleOptions(const OptionWords& words, std::span<const OptionDeclaration> declared,
                             std::span<const OptionDeclaration> others, std::uint8_t defaultMode,
                             std::span<OptionValue> values, std::uint8_t& mode);

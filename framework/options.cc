@@ -73,7 +73,8 @@ void readRuleWords() {
 // name none; the first fault ends the run, in the language set so far.
 Language languageOf(const OptionWords& words) {
   OptionValue values[std::size(frameworkOptions)];
-  const OptionFault fault = readDeclaredOptions(words, frameworkOptions, values);
+  const OptionFault fault =
+      readDeclaredOptions(words, frameworkOptions, values, ruleDeclaration.options);
   switch (fault.kind) {
     case OptionFault::Kind::MissingValue:
       finish(Fail, sayWith(missingValue, fault.word));

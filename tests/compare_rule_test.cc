@@ -187,7 +187,15 @@ TEST(CompareRule, Tokens) {
       {"in English", "1 2", "1 3", "language en", Verdict::Wa,
        "Token 2 (answer line 1, output line 1): expected \"2\", got \"3\""},
       {"in English, accepted", "1 2", "1 2", "language en", Verdict::Ok,
-       "All 2 tokens match"},
+       "Tokens matched: 2"},
+      {"a long Cyrillic token quoted in whole letters", std::string(21, 'x') + "дддддддд",
+       std::string(21, 'x') + "ддддддддд", "", Verdict::Wa,
+       "Токен 1 (строка 1 ответа, строка 1 вывода): ожидалось \"" + std::string(21, 'x') +
+           "дддддддд\", получено \"" + std::string(21, 'x') + "ддддддддд\""},
+      {"a long Cyrillic token shortened in the middle", "д", std::string(100, 'x') + "ю", "",
+       Verdict::Wa,
+       "Токен 1 (строка 1 ответа, строка 1 вывода): ожидалось \"д\", получено \"" +
+           std::string(36, 'x') + "..." + std::string(34, 'x') + "ю\""},
       {"line numbers in each file", "a\nb\nc", "a b\n\n\nd", "", Verdict::Wa,
        "Токен 3 (строка 3 ответа, строка 4 вывода): ожидалось \"c\", получено \"d\""},
   };
@@ -231,6 +239,12 @@ TEST(CompareRule, Tolerances) {
       {"exact_integers: equal", "5", "005", "float_tolerance 1 exact_integers", Verdict::Ok},
       {"exact_integers: a real answer", "5.0", "5.5", "float_tolerance 1 exact_integers",
        Verdict::Ok},
+      {"a long answer that is no number", std::string(70000, '1') + "x",
+       std::string(70000, '1') + "x", "float_tolerance 0.1", Verdict::Ok},
+      {"a long answer that is no number, differing", std::string(70000, '1') + "x",
+       std::string(70000, '1') + "y", "float_tolerance 0.1", Verdict::Wa},
+      {"a number too long to hold", std::string(70000, '1'), std::string(70000, '1'),
+       "float_tolerance 0.1", Verdict::Fail},
       {"mixed tokens", "x 1.5 y", "x 1.55 y", "float_tolerance 0.1", Verdict::Ok},
   };
   for (const Case& c : cases) expectCase(c);
@@ -258,6 +272,11 @@ TEST(CompareRule, OtherModes) {
       {"bytes: BOM is data", "\xef\xbb\xbf" "a", "a", "bytes", Verdict::Wa},
       {"bytes: UTF-16 BOM is data", "\xff\xfe" "a", "\xff\xfe" "a", "bytes", Verdict::Ok},
       {"bytes: CRLF differs", "a\n", "a\r\n", "bytes", Verdict::Wa},
+      {"bytes: empty output", "a", "", "bytes", Verdict::Wa, "Вывод пуст: ожидалось \"0x61\""},
+      {"lines: empty output", "a b\n", "", "lines", Verdict::Wa,
+       "Вывод пуст: ожидалось \"a b\""},
+      {"lines: whitespace output", "a b\n", " \n \n", "lines", Verdict::Wa,
+       "В выводе одни пробельные символы: ожидалось \"a b\""},
       {"integers equal", "7 -0 12", "+7 0 0012", "integers", Verdict::Ok},
       {"integers differ", "7", "8", "integers", Verdict::Wa},
       {"integers: not an integer", "7", "7.0", "integers", Verdict::Pe},
@@ -289,6 +308,12 @@ TEST(CompareRule, OptionFaults) {
       {"exact_integers alone", "1", "1", "exact_integers", Verdict::Fail},
       {"meaningless in the mode", "1", "1", "bytes case_sensitive", Verdict::Fail},
       {"a word without value twice", "1", "1", "lines lines", Verdict::Ok},
+      {"the framework's word as a value", "1", "1", "float_tolerance language en",
+       Verdict::Fail,
+       "Значение \"language\" параметра \"float_tolerance\" должно быть неотрицательным "
+       "числом"},
+      {"a tolerance too long to hold", "1", "1.5",
+       "float_absolute_tolerance 1." + std::string(70000, '0'), Verdict::Fail},
   };
   for (const Case& c : cases) expectCase(c);
 }
