@@ -280,7 +280,7 @@ DecimalRead Decimal::read(std::string_view token) {
 
   // 0.D x 10^E: E is the written exponent plus the digits before the point,
   // less the zeros before the first significant digit.
-  integer_ = !point && !mark;
+  fraction_ = point || mark;
   std::size_t zeros = whole.find_first_not_of('0');
   std::string_view significantWhole;
   std::string_view significantFraction = fraction;
@@ -348,7 +348,7 @@ ToleranceRead readTolerance(std::string_view word, Decimal& epsilon) {
 // ---- DecimalBound ----------------------------------------------------------
 
 void DecimalBound::setZero() {
-  zero_ = true;
+  nonzero_ = false;
   negative_ = false;
   head_ = {};
   runLength_ = 0;
@@ -359,7 +359,7 @@ void DecimalBound::setZero() {
 }
 
 void DecimalBound::setDigits(bool negative, std::string_view digits, const Exponent& exponent) {
-  zero_ = false;
+  nonzero_ = true;
   negative_ = negative;
   head_ = digits;
   runLength_ = 0;
@@ -408,7 +408,7 @@ std::uint64_t DecimalBound::agreeingZeros(std::uint64_t index, std::uint64_t cou
   while (agreed < count && index < count_) {
     const std::uint64_t intoRun = index - head_.size();
     if (index >= head_.size() && intoRun < runLength_) {
-      if (runDigit_ != '0') return agreed;
+      if (runDigit_ == '9') return agreed;
       const std::uint64_t room = runLength_ - intoRun;
       const std::uint64_t step = count - agreed < room ? count - agreed : room;
       agreed += step;
@@ -566,7 +566,7 @@ void NumberInterval::setExact(const Decimal& answer) {
   absolute_ = nullptr;
   relative_ = nullptr;
   workOutShortEnds();
-  endsReady_ = true;
+  endsPending_ = false;
   if (answer.isZero()) {
     lower_.setZero();
     upper_.setZero();
@@ -595,7 +595,7 @@ void NumberInterval::setTolerance(const Decimal& answer, const Decimal* absolute
   absolute_ = absolute;
   relative_ = relative;
   workOutShortEnds();
-  endsReady_ = false;
+  endsPending_ = true;
 }
 
 bool NumberInterval::contains(const Decimal& value) {
@@ -658,7 +658,7 @@ void NumberInterval::workOutShortEnds() {
 }
 
 void NumberInterval::workOutEnds() {
-  endsReady_ = true;
+  endsPending_ = false;
   const Decimal& answer = *answer_;
   // The half-width w: within either tolerance is within the wider one, as
   // both intervals are centred on the answer.
@@ -698,7 +698,7 @@ void NumberInterval::workOutEnds() {
   setDifference(differenceEnd, answer.digits(), answer.exponent(), width, *widthExponent);
   if (negative) {
     sumEnd.negative_ = true;
-    if (!differenceEnd.zero_) differenceEnd.negative_ = !differenceEnd.negative_;
+    if (differenceEnd.nonzero_) differenceEnd.negative_ = !differenceEnd.negative_;
   }
 }
 
@@ -802,7 +802,7 @@ void NumberInterval::setSum(DecimalBound& bound, std::string_view x, const Expon
   const Exponent& highExponent = swap ? yExponent : xExponent;
   // The low value's digits start `shift` places after the high one's.
   const std::uint64_t shift = offset(highExponent, swap ? xExponent : yExponent);
-  bound.zero_ = false;
+  bound.nonzero_ = true;
   bound.negative_ = false;
   bound.tailComplement_ = false;
   bound.runDigit_ = '0';
@@ -868,7 +868,7 @@ void NumberInterval::setDifference(DecimalBound& bound, std::string_view x,
   const std::string_view low = swap ? x : y;
   const Exponent& highExponent = swap ? yExponent : xExponent;
   const std::uint64_t shift = offset(highExponent, swap ? xExponent : yExponent);
-  bound.zero_ = false;
+  bound.nonzero_ = true;
   bound.negative_ = swap;
   char* out = bound.buffer_;
   if (shift >= high.size()) {

@@ -118,13 +118,13 @@ class Decimal {
   // E: the power of ten that 0.D is multiplied by; 0 for zero.
   const Exponent& exponent() const { return exponent_; }
   // True when the token read was an integer: a sign and digits only.
-  bool writtenAsInteger() const { return integer_; }
+  bool writtenAsInteger() const { return !fraction_; }
   // D as an integer when it has at most 19 digits; 0 for a longer D.
   std::uint64_t significand() const { return significand_; }
 
  private:
   bool negative_ = false;
-  bool integer_ = true;
+  bool fraction_ = false;  // written with a point or an exponent
   std::uint32_t length_ = 0;
   std::uint64_t significand_ = 0;
   Exponent exponent_;
@@ -166,7 +166,7 @@ class DecimalBound {
   DecimalBound& operator=(const DecimalBound&) = delete;
 
   // True for zero.
-  bool isZero() const { return zero_; }
+  bool isZero() const { return !nonzero_; }
   // True for a value below 0; never for zero.
   bool isNegative() const { return negative_; }
   // E, as a Decimal's; 0 for zero.
@@ -204,10 +204,10 @@ class DecimalBound {
   // count_ from the parts.
   void count();
 
-  bool zero_ = true;
+  bool nonzero_ = false;
   bool negative_ = false;
   bool tailComplement_ = false;  // the tail's digits are given as their complement
-  char runDigit_ = '0';
+  char runDigit_ = 0;  // '0' or '9' once set; 0, read as '0', before
   std::string_view head_;        // in `buffer_` or in a value the interval uses
   std::uint64_t runLength_ = 0;  // endless for a run no token gets past
   std::string_view tail_;        // in a value the interval uses
@@ -279,11 +279,11 @@ class NumberInterval {
   bool contains(const Decimal& value);
   // The ends as digit strings, worked out here on first use.
   const DecimalBound& lower() {
-    if (!endsReady_) workOutEnds();
+    if (endsPending_) workOutEnds();
     return lower_;
   }
   const DecimalBound& upper() {
-    if (!endsReady_) workOutEnds();
+    if (endsPending_) workOutEnds();
     return upper_;
   }
   // The ends as integers, when the answer and tolerances are short.
@@ -310,7 +310,7 @@ class NumberInterval {
   const Decimal* answer_ = nullptr;  // null: zero alone
   const Decimal* absolute_ = nullptr;
   const Decimal* relative_ = nullptr;
-  bool endsReady_ = true;
+  bool endsPending_ = false;
   ShortEnds short_;
   DecimalBound lower_;
   DecimalBound upper_;
