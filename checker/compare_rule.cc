@@ -282,6 +282,20 @@ constexpr Phrase tokensMatch = {"Совпадают все токены: {1}"_cp
   finish(WA, sayWith(outputEndsEarly, decimal(at.token), decimal(answerToken.line), expected));
 }
 
+// The answer is over: the output must be too, but for whitespace; anything
+// else is extra data, quoted.
+[[noreturn]] void finishAfterLastToken(Places& at) {
+  at.output.skipWhitespace();
+  if (!at.output.atEnd()) {
+    outputQuote.clear();
+    const std::uint64_t line = at.output.line();
+    while (!at.output.atEnd() && !isWhitespace(at.output.peek()))
+      outputQuote.add(at.output.take());
+    finish(PE, sayWith(extraToken, decimal(at.token), outputQuote.shown(), decimal(line)));
+  }
+  finish(Ok, sayWith(tokensMatch, decimal(at.token)));
+}
+
 // Reads the output's token into outputQuote, comparing it as a string with
 // the answer's; true when they are equal (case as chosen). The answer's
 // bytes past the held ones are read in step.
@@ -388,15 +402,9 @@ void readAnswerValue(const Places& at) {
     at.answer.skipWhitespace();
     at.output.skipWhitespace();
     if (at.answer.atEnd()) {
-      if (!at.output.atEnd()) {
-        outputQuote.clear();
-        const std::uint64_t line = at.output.line();
-        while (!at.output.atEnd() && !isWhitespace(at.output.peek()))
-          outputQuote.add(at.output.take());
-        finish(PE, sayWith(extraToken, decimal(at.token), outputQuote.shown(), decimal(line)));
-      }
-      if (spaceMismatch) finish(PE, sayWith(trailingSpaceDiffers, decimal(spaceLine)));
-      finish(Ok, sayWith(tokensMatch, decimal(at.token)));
+      if (spaceMismatch && at.output.atEnd())
+        finish(PE, sayWith(trailingSpaceDiffers, decimal(spaceLine)));
+      finishAfterLastToken(at);
     }
     ++at.token;
     holdAnswerToken(at.answer);
@@ -452,17 +460,7 @@ void readAnswerValue(const Places& at) {
   Places at;
   for (;;) {
     at.answer.skipWhitespace();
-    if (at.answer.atEnd()) {
-      at.output.skipWhitespace();
-      if (!at.output.atEnd()) {
-        outputQuote.clear();
-        const std::uint64_t line = at.output.line();
-        while (!at.output.atEnd() && !isWhitespace(at.output.peek()))
-          outputQuote.add(at.output.take());
-        finish(PE, sayWith(extraToken, decimal(at.token), outputQuote.shown(), decimal(line)));
-      }
-      finish(Ok, sayWith(tokensMatch, decimal(at.token)));
-    }
+    if (at.answer.atEnd()) finishAfterLastToken(at);
     ++at.token;
     holdAnswerToken(at.answer);
     if (!answerToken.complete) {
@@ -511,17 +509,7 @@ int yesOrNo(std::string_view token) {
   char got[4];
   for (;;) {
     at.answer.skipWhitespace();
-    if (at.answer.atEnd()) {
-      at.output.skipWhitespace();
-      if (!at.output.atEnd()) {
-        outputQuote.clear();
-        const std::uint64_t line = at.output.line();
-        while (!at.output.atEnd() && !isWhitespace(at.output.peek()))
-          outputQuote.add(at.output.take());
-        finish(PE, sayWith(extraToken, decimal(at.token), outputQuote.shown(), decimal(line)));
-      }
-      finish(Ok, sayWith(tokensMatch, decimal(at.token)));
-    }
+    if (at.answer.atEnd()) finishAfterLastToken(at);
     ++at.token;
     holdAnswerToken(at.answer);
     const std::string_view answer(held, answerToken.length);

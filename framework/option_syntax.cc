@@ -4,47 +4,6 @@
 #include "framework/number_syntax.h"
 
 namespace intcheck {
-
-OptionFault readDeclaredOptions(const OptionWords& words,
-                                std::span<const OptionDeclaration> declared,
-                                std::span<OptionValue> values,
-                                std::span<const OptionDeclaration> others) {
-  OptionFault fault;
-  // The declaration whose value is the next non-empty word, if any.
-  std::size_t awaiting = declared.size();
-  bool skipping = false;  // the next word is the value of a word in `others`
-  words.forEach([&](std::string_view word) {
-    if (word.empty()) return true;
-    if (skipping) {
-      skipping = false;
-      return true;
-    }
-    if (awaiting < declared.size()) {
-      values[awaiting].value = word;
-      awaiting = declared.size();
-      return true;
-    }
-    for (std::size_t index = 0; index < declared.size(); ++index) {
-      if (word != declared[index].word) continue;
-      if (declared[index].takesValue) {
-        if (values[index].given) {
-          fault = {OptionFault::Kind::GivenTwice, declared[index].word, {}};
-          return false;
-        }
-        awaiting = index;
-      }
-      values[index].given = true;
-      return true;
-    }
-    for (const OptionDeclaration& option : others)
-      if (word == option.word) skipping = option.takesValue;
-    return true;
-  });
-  if (fault.kind == OptionFault::Kind::None && awaiting < declared.size())
-    fault = {OptionFault::Kind::MissingValue, declared[awaiting].word, {}};
-  return fault;
-}
-
 namespace {
 
 // True when `token` is a number whose value is below zero: a minus sign
@@ -58,15 +17,14 @@ bool negative(std::string_view token) {
   return false;
 }
 
-}  // namespace
-
-OptionFault readRuleOptions(const OptionWords& words, std::span<const OptionDeclaration> declared,
-                            std::span<const OptionDeclaration> others, std::uint8_t defaultMode,
-                            std::span<OptionValue> values, std::uint8_t& mode) {
-  mode = defaultMode;
-  // One pass in the words' order, so that the first fault is the first met:
-  // an unknown word, a value missing or given twice, a value that is no
-  // number. The framework's words and their values are passed over.
+// One pass over the words in their order, so that the first fault is the
+// first met: the declared words into `values`, a value missing or given
+// twice; the words of `others` passed over with their values. When
+// `strict`, also a word in neither table, and a value that must be a number
+// and is none.
+OptionFault readWords(const OptionWords& words, std::span<const OptionDeclaration> declared,
+                      std::span<const OptionDeclaration> others, std::span<OptionValue> values,
+                      bool strict) {
   OptionFault fault;
   std::size_t awaiting = declared.size();
   bool skipping = false;
@@ -80,7 +38,7 @@ OptionFault readRuleOptions(const OptionWords& words, std::span<const OptionDecl
       const OptionDeclaration& option = declared[awaiting];
       values[awaiting].value = word;
       awaiting = declared.size();
-      if (option.valueIsNumber && (!isNumber(word) || negative(word))) {
+      if (strict && option.valueIsNumber && (!isNumber(word) || negative(word))) {
         fault = {OptionFault::Kind::NotANumber, option.word, word};
         return false;
       }
@@ -103,11 +61,29 @@ OptionFault readRuleOptions(const OptionWords& words, std::span<const OptionDecl
       skipping = option.takesValue;
       return true;
     }
+    if (!strict) return true;
     fault = {OptionFault::Kind::Unknown, word, {}};
     return false;
   });
   if (fault.kind == OptionFault::Kind::None && awaiting < declared.size())
     fault = {OptionFault::Kind::MissingValue, declared[awaiting].word, {}};
+  return fault;
+}
+
+}  // namespace
+
+OptionFault readDeclaredOptions(const OptionWords& words,
+                                std::span<const OptionDeclaration> declared,
+                                std::span<OptionValue> values,
+                                std::span<const OptionDeclaration> others) {
+  return readWords(words, declared, others, values, false);
+}
+
+OptionFault readRuleOptions(const OptionWords& words, std::span<const OptionDeclaration> declared,
+                            std::span<const OptionDeclaration> others, std::uint8_t defaultMode,
+                            std::span<OptionValue> values, std::uint8_t& mode) {
+  mode = defaultMode;
+  OptionFault fault = readWords(words, declared, others, values, true);
   if (fault.kind != OptionFault::Kind::None) return fault;
 
   const OptionDeclaration* modeWord = nullptr;
