@@ -570,6 +570,11 @@ void quoteRestOfLine(Reader& reader, Quote& quote, bool spaceFirst) {
   if (!reader.atEnd()) reader.take();
 }
 
+// Takes the line feed that ends a line, unless the line ended with the file.
+void takeLineEnd(Reader& reader) {
+  if (!reader.atEnd()) reader.take();
+}
+
 // True when the reader's next line is blank (only whitespace up to its line
 // feed or the end); the reader stays at its start.
 bool restOfLineBlank(Reader& reader) { return !reader.skipToTokenInLine(); }
@@ -582,8 +587,8 @@ bool restOfLineBlank(Reader& reader) { return !reader.skipToTokenInLine(); }
   bool outputHadToken = false;  // for the report on an output of whitespace
   for (;;) {
     if (skipBlank) {
-      while (!answer.atEnd() && restOfLineBlank(answer)) answer.take();
-      while (!output.atEnd() && restOfLineBlank(output)) output.take();
+      while (!answer.atEnd() && restOfLineBlank(answer)) takeLineEnd(answer);
+      while (!output.atEnd() && restOfLineBlank(output)) takeLineEnd(output);
     }
     if (answer.atEnd()) {
       // Every line the output has left must be blank.
@@ -595,7 +600,7 @@ bool restOfLineBlank(Reader& reader) { return !reader.skipToTokenInLine(); }
           quoteRestOfLine(output, quote, false);
           finish(PE, sayWith(extraLine, decimal(line), quote.shown()));
         }
-        output.take();
+        takeLineEnd(output);
       }
       finish(Ok, sayWith(linesMatch, decimal(matched)));
     }
@@ -612,7 +617,7 @@ bool restOfLineBlank(Reader& reader) { return !reader.skipToTokenInLine(); }
           if (!outputHadToken) finish(WA, sayWith(outputBlank, answerLineQuote.shown()));
           finish(WA, sayWith(outputEndsBeforeLine, decimal(line), answerLineQuote.shown()));
         }
-        answer.take();
+        takeLineEnd(answer);
       }
       finish(Ok, sayWith(linesMatch, decimal(matched)));
     }

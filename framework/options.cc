@@ -29,6 +29,9 @@ constinit OptionValue notGiven;
 void readRuleWords() {
   const RuleDeclaration& rule = ruleDeclaration;
   chosenMode = rule.defaultMode;
+  // Empty before every reading, so that a process that runs the checker
+  // more than once (the fuzz targets) starts each run afresh.
+  for (OptionValue& value : ruleValues) value = {};
   if (rule.options.empty()) return;
   if (rule.options.size() > maxRuleOptions)
     finish(Fail, say({"Правило объявило слишком много параметров"_cp866,
