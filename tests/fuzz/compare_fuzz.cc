@@ -50,6 +50,7 @@
 #include "framework/stream_closing.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "platform/code_page.h"
 #include "tests/fuzz/compare_run.h"
 #include "tests/fuzz/finding.h"
 
@@ -175,33 +176,9 @@ bool startsWithVerdict(std::string_view line, OracleVerdict verdict,
 
 bool validUtf8(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    std::size_t length = 1;
-    char32_t point = lead;
-    if (lead >= 0x80) {
-      if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        point = lead & 0x1F;
-      } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        point = lead & 0x0F;
-      } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        point = lead & 0x07;
-      } else {
-        return false;
-      }
-    }
-    if (at + length > bytes.size()) return false;
-    for (std::size_t i = 1; i < length; ++i) {
-      const auto next = static_cast<unsigned char>(bytes[at + i]);
-      if ((next & 0xC0) != 0x80) return false;
-      point = (point << 6) | (next & 0x3F);
-    }
-    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (point < least[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+    const char32_t point = intcheck::platform::decodeUtf8(bytes.data(), bytes.size(), at);
+    if (point == intcheck::platform::notUtf8 || (point >= 0xD800 && point <= 0xDFFF))
       return false;
-    at += length;
   }
   return true;
 }

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 namespace intcheck::testing {
 namespace {
 
@@ -100,37 +102,11 @@ std::string cmsGlyphs(const std::string& cp866) {
 
 bool cmsAcceptsMessage(const std::string& line) {
   for (std::size_t at = 0; at < line.size();) {
-    const auto lead = static_cast<unsigned char>(line[at]);
-    std::size_t length = 0;
-    char32_t point = 0;
-    if (lead < 0x80) {
-      length = 1;
-      point = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      point = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      point = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      point = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (at + length > line.size()) return false;
-    for (std::size_t i = 1; i < length; ++i) {
-      const auto next = static_cast<unsigned char>(line[at + i]);
-      if ((next & 0xC0) != 0x80) return false;
-      point = (point << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and points past U+10FFFF are no UTF-8.
-    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (point < least[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-      return false;
+    const char32_t point = platform::decodeUtf8(line.data(), line.size(), at);
+    // Bytes that are no UTF-8, surrogates, and the points CMS refuses.
+    if (point == platform::notUtf8 || (point >= 0xD800 && point <= 0xDFFF)) return false;
     if (point <= 0x08 || (point >= 0x0A && point <= 0x1F) || (point >= 0x7F && point <= 0xBF))
       return false;
-    at += length;
   }
   return true;
 }
