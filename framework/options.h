@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "framework/judge_interface.h"
 #include "framework/option_syntax.h"
 #include "framework/option_words.h"
 
@@ -21,10 +22,10 @@ extern const char builtInOptionWords[];
 
 // The environment variable the native and ejudge protocols read their
 // options from.
-inline constexpr char optionsVariable[] = "INTCHECK_OPTIONS";
+using judge::optionsVariable;
 
 // The framework's own options: `language ru` or `language en`.
-inline constexpr OptionDeclaration frameworkOptions[] = {{"language", true}};
+inline constexpr OptionDeclaration frameworkOptions[] = {{judge::languageWord, true}};
 
 // Reads the options as a protocol's start-up does, before anything can be
 // reported: the built-in words first, which set the language of every

@@ -4,6 +4,7 @@
 // "0.0"), the message on standard error's first line; a failure is no
 // outcome, the report on standard error and exit status 5.
 
+#include "framework/judge_interface.h"
 #include "framework/options.h"
 #include "framework/protocol.h"
 #include "framework/rule_declaration.h"
@@ -16,7 +17,7 @@
 namespace intcheck {
 namespace {
 
-constexpr int failed = 5;
+using judge::cms::failed;
 
 bool writeLine(platform::StandardStream stream, std::string_view text) {
   return platform::writeStandard(stream, text.data(), text.size());
@@ -43,13 +44,14 @@ void startUp() {
 void deliver(const Decision& decision) {
   if (decision.code == Fail) failOnStandardError(decision);
   // The outcome is the verdict: when it cannot be written, none is given.
-  if (!writeLine(platform::StandardStream::Output, decision.code == Ok ? "1.0\n" : "0.0\n"))
+  if (!writeLine(platform::StandardStream::Output, decision.code == Ok ? judge::cms::acceptedOutcome
+                                                                   : judge::cms::rejectedOutcome))
     failOnStandardError(
         failureWith(say({"Невозможно вывести результат проверки на стандартный вывод"_cp866,
                          "Cannot write the outcome to standard output"_cp866})));
   // CMS shows its own words for a success.
   if (decision.code == Ok) {
-    static_cast<void>(writeLine(platform::StandardStream::Error, "translate:success\n"));
+    static_cast<void>(writeLine(platform::StandardStream::Error, judge::cms::successMessage));
   } else {
     static_cast<void>(
         ReportLine(decision, LineGlyphs::ForCms).writeTo(platform::StandardStream::Error));

@@ -4,6 +4,7 @@
 // exit status 0 accepted, 5 wrong answer, 4 presentation error, 6 check
 // failed.
 
+#include "framework/judge_interface.h"
 #include "framework/options.h"
 #include "framework/protocol.h"
 #include "framework/rule_declaration.h"
@@ -15,10 +16,10 @@
 namespace intcheck {
 namespace {
 
-constexpr int accepted = 0;
-constexpr int presentationError = 4;
-constexpr int wrongAnswer = 5;
-constexpr int checkFailed = 6;
+using judge::ejudge::accepted;
+using judge::ejudge::checkFailed;
+using judge::ejudge::presentationError;
+using judge::ejudge::wrongAnswer;
 
 int statusOf(VerdictCode code) {
   switch (code) {

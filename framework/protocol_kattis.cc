@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/judge_interface.h"
 #include "framework/protocol.h"
 #include "framework/rule_declaration.h"
 #include "framework/report_line.h"
@@ -20,11 +21,10 @@
 namespace intcheck {
 namespace {
 
-constexpr int accepted = 42;
-constexpr int rejected = 43;
-constexpr int judgeError = 5;
-
-constexpr char messageFile[] = "judgemessage.txt";
+using judge::kattis::accepted;
+using judge::kattis::judgeError;
+using judge::kattis::messageFile;
+using judge::kattis::rejected;
 
 // The feedback folder (argument 3), or null before it is known.
 const char* feedbackFolder = nullptr;

@@ -3,6 +3,7 @@
 // file>]; the report on the console in colour, or in the three-line result
 // file; exit status the verdict's code, 0 after a result file, 5 on failure.
 
+#include "framework/judge_interface.h"
 #include "framework/options.h"
 #include "framework/protocol.h"
 #include "framework/rule_declaration.h"
@@ -96,7 +97,7 @@ void deliver(const Decision& decision) {
     platform::writeConsole(line.data(), line.size());
   }
 
-  if (run.code == Fail) platform::endProcess(5);
+  if (run.code == Fail) platform::endProcess(judge::native::failed);
 
   closeTestStreams();
   platform::endProcess(resultFileName.given() ? 0 : run.code);
