@@ -10,11 +10,13 @@
 // and both streams are otherwise compared as they come.
 
 #include <cstdint>
+#include <cstring>
 
 #include "framework/decimal.h"
 #include "framework/decimal_stream.h"
 #include "framework/file_name.h"
 #include "framework/framework.h"
+#include "framework/run_scan.h"
 
 namespace intcheck {
 namespace {
@@ -103,6 +105,14 @@ class Quote {
     tail_[total_ % part] = static_cast<char>(c);
     ++total_;
   }
+  // add() for each of the `count` bytes at `bytes`, in one step.
+  void addRun(const char* bytes, std::size_t count) {
+    std::size_t at = 0;
+    while (headLength_ < part && at < count) head_[headLength_++] = bytes[at++];
+    at = count > part ? count - part : 0;
+    for (; at < count; ++at) tail_[(total_ + at) % part] = bytes[at];
+    total_ += count;
+  }
   std::uint64_t size() const { return total_; }
 
   Text shown() const {
@@ -156,6 +166,26 @@ class Reader {
     if (c == '\n') ++line_;
     ++offset_;
     return c;
+  }
+  // Takes the lookahead and the first `count` bytes of the stream's
+  // buffered(), of which `lineFeeds` (the lookahead's included) are line
+  // feeds.
+  void takeRun(std::size_t count, std::uint64_t lineFeeds) {
+    stream_.takeBuffered(count);
+    line_ += lineFeeds;
+    offset_ += count + 1;
+  }
+  // Takes the rest of a token (nothing when the next byte is whitespace or
+  // the end) in wide steps, adding it to `quote`.
+  void takeTokenInto(Quote& quote) {
+    while (!atEnd() && !isWhitespace(peek())) {
+      const char first = static_cast<char>(peek());
+      const std::string_view rest = stream_.buffered();
+      const std::size_t run = firstWhitespace(rest.data(), rest.size());
+      quote.add(static_cast<unsigned char>(first));
+      quote.addRun(rest.data(), run);
+      takeRun(run, 0);
+    }
   }
   // Takes whitespace; true when any was taken.
   bool skipWhitespace() {
@@ -218,15 +248,26 @@ void holdAnswerToken(Reader& answer) {
   a.scanner.reset();
   a.quote.clear();
   a.line = answer.line();
+  // In the buffer's wide steps: the lookahead, then the token's bytes that
+  // follow it in the buffer, as far as the capacity.
   while (!answer.atEnd() && !isWhitespace(answer.peek())) {
     if (a.length == heldTokenCapacity) {
       a.complete = false;
       return;
     }
-    const unsigned char c = answer.take();
-    held[a.length++] = static_cast<char>(c);
-    a.scanner.take(static_cast<char>(c));
-    a.quote.add(c);
+    const unsigned char first = answer.peek();
+    const std::string_view rest = answer.stream().buffered();
+    const std::size_t room = heldTokenCapacity - a.length - 1;
+    std::size_t run = firstWhitespace(rest.data(), rest.size());
+    if (run > room) run = room;
+    char* const start = held + a.length;
+    start[0] = static_cast<char>(first);
+    std::memcpy(start + 1, rest.data(), run);
+    a.length += run + 1;
+    for (std::size_t i = 0; i <= run; ++i) a.scanner.take(start[i]);
+    a.quote.add(first);
+    a.quote.addRun(rest.data(), run);
+    answer.takeRun(run, 0);
   }
 }
 
@@ -272,6 +313,82 @@ constexpr Phrase answerTooLong = {
     "Число в токене {1} ответа (строка {2}) длиннее 65536 байт"_cp866,
     "The number of answer token {1} (line {2}) is longer than 65536 bytes"_cp866};
 constexpr Phrase tokensMatch = {"Совпадают все токены: {1}"_cp866, "Tokens matched: {1}"_cp866};
+
+// The bytes both streams have alike from here on, as far as their buffers
+// show them: `equal` when their next bytes are equal (neither at its end),
+// and then `same`, the equal bytes after those in the answer's buffer.
+struct Alike {
+  bool equal = false;
+  std::string_view same;
+};
+
+Alike alikeAhead(Reader& answer, Reader& output) {
+  if (answer.atEnd() || output.atEnd() || answer.peek() != output.peek()) return {};
+  const std::string_view a = answer.stream().buffered();
+  const std::string_view o = output.stream().buffered();
+  const std::size_t most = a.size() < o.size() ? a.size() : o.size();
+  return {true, a.substr(0, equalLength(a.data(), o.data(), most))};
+}
+
+// Takes the bytes both streams have alike up to the end of the last token
+// that ends within them, counting those tokens as matched; nothing when no
+// token ends there. Called between tokens, where the next byte of each is
+// whitespace, the start of a token, or the end. Equal bytes are equal tokens
+// with equal whitespace in every option of the tokens mode, so what is taken
+// here is what the token loop would have taken, with the same count.
+void takeEqualTokens(Places& at) {
+  const Alike alike = alikeAhead(at.answer, at.output);
+  if (!alike.equal) return;
+  const std::size_t cut = lastTokenEnd(alike.same.data(), alike.same.size());
+  if (cut == 0) return;
+  const unsigned char first = at.answer.peek();
+  const RunCount run = countRun(alike.same.data(), cut, isWhitespace(first));
+  at.token += run.tokens + (isWhitespace(first) ? 0 : 1);
+  const std::uint64_t lineFeeds = run.lineFeeds + (first == '\n' ? 1 : 0);
+  at.answer.takeRun(cut, lineFeeds);
+  at.output.takeRun(cut, lineFeeds);
+}
+
+// Compares the two streams' next tokens (each begins with a byte that is
+// not whitespace) as strings, case as chosen, in the buffers' wide steps,
+// quoting both into answerToken.quote and outputQuote; true when they are
+// equal. Both tokens are taken whole.
+bool streamedTokensEqual(Places& at) {
+  Reader& answer = at.answer;
+  Reader& output = at.output;
+  answerToken.quote.clear();
+  outputQuote.clear();
+  bool equal = true;
+  for (;;) {
+    const bool answerEnds = answer.atEnd() || isWhitespace(answer.peek());
+    const bool outputEnds = output.atEnd() || isWhitespace(output.peek());
+    if (answerEnds || outputEnds) {
+      equal = answerEnds == outputEnds;
+      break;
+    }
+    const unsigned char expected = answer.peek();
+    const unsigned char got = output.peek();
+    if (got != expected && (caseMatters || folded(got) != folded(expected))) {
+      equal = false;
+      break;
+    }
+    // Equal bytes: with them, the run of token bytes both have alike.
+    const Alike alike = alikeAhead(answer, output);
+    const std::size_t run =
+        alike.equal ? firstWhitespace(alike.same.data(), alike.same.size()) : 0;
+    answerToken.quote.add(expected);
+    outputQuote.add(got);
+    if (run > 0) {
+      answerToken.quote.addRun(alike.same.data(), run);
+      outputQuote.addRun(alike.same.data(), run);
+    }
+    answer.takeRun(run, 0);
+    output.takeRun(run, 0);
+  }
+  answer.takeTokenInto(answerToken.quote);
+  output.takeTokenInto(outputQuote);
+  return equal;
+}
 
 // The output at its end where the answer's token `token` was expected: a
 // wrong answer that says how the output ended.
@@ -339,15 +456,66 @@ bool outputEqualsAnswer(Places& at) {
   return equal;
 }
 
+// The common case of a tolerance, in long steps: from the pair of tokens
+// the streams are at (the answer's counted as at.token), every pair that
+// lies whole in both buffers as short numbers, each output within its
+// answer's interval, is taken with the whitespace after it, as long as the
+// buffers show the next pair (one pair only when whitespace matters).
+// True when the first pair was taken. A pair it does not take (a long or
+// odd token, the exact integers' rule, a number outside) is left to the
+// general path, which judges and reports it: both decide a pair they both
+// see alike, from the same short ends and the same exact comparison.
+bool takeShortNumbers(Places& at, bool exact, bool spaceSensitive, const ShortValue* absolute,
+                      const ShortValue* relative) {
+  const std::string_view a = at.answer.stream().ahead();
+  const std::string_view o = at.output.stream().ahead();
+  std::size_t i = 0;
+  std::size_t j = 0;
+  std::uint64_t answerLines = 0;
+  std::uint64_t outputLines = 0;
+  std::uint64_t pairs = 0;
+  for (;;) {
+    ShortValue answer;
+    ShortValue output;
+    const std::size_t answerLength = readShortNumber(a.substr(i), answer);
+    if (answerLength == 0 || i + answerLength == a.size() || !isWhitespace(a[i + answerLength]))
+      break;
+    const std::size_t outputLength = readShortNumber(o.substr(j), output);
+    if (outputLength == 0 || j + outputLength == o.size() ||
+        !isWhitespace(o[j + outputLength]))
+      break;
+    if (exact && isInteger(a.substr(i, answerLength))) break;
+    NumberInterval::ShortEnds ends;
+    if (!shortEndsOf(answer, absolute, relative, ends) || !shortWithin(output, ends)) break;
+    ++pairs;
+    i += answerLength;
+    j += outputLength;
+    if (spaceSensitive) break;
+    while (i < a.size() && isWhitespace(a[i])) answerLines += a[i++] == '\n' ? 1 : 0;
+    while (j < o.size() && isWhitespace(o[j])) outputLines += o[j++] == '\n' ? 1 : 0;
+    if (i == a.size() || j == o.size()) break;
+  }
+  if (pairs == 0) return false;
+  at.token += pairs - 1;
+  at.answer.takeRun(i - 1, answerLines);
+  at.output.takeRun(j - 1, outputLines);
+  return true;
+}
+
 // Streams the output's token through `streamed` against the interval set,
 // quoting it; the result says what it was.
 StreamedResult streamOutputNumber(Reader& output) {
   outputQuote.clear();
   streamed.start(interval);
   while (!output.atEnd() && !isWhitespace(output.peek())) {
-    const char c = static_cast<char>(output.take());
-    outputQuote.add(static_cast<unsigned char>(c));
-    streamed.take(&c, 1);
+    const char first = static_cast<char>(output.peek());
+    const std::string_view rest = output.stream().buffered();
+    const std::size_t run = firstWhitespace(rest.data(), rest.size());
+    outputQuote.add(static_cast<unsigned char>(first));
+    outputQuote.addRun(rest.data(), run);
+    streamed.take(&first, 1);
+    streamed.take(rest.data(), run);
+    output.takeRun(run, 0);
   }
   return streamed.result();
 }
@@ -384,7 +552,27 @@ void readAnswerValue(const Places& at) {
   if (ruleOption(absoluteTolerance).given) absolute = readValue(absoluteTolerance, absoluteValue);
   if (ruleOption(relativeTolerance).given) relative = readValue(relativeTolerance, relativeValue);
   const bool exact = ruleOption(exactIntegers).given;
+  // The tolerances as short values too, for the short path, when both are
+  // short (a tolerance too long for it leaves every pair to the general one).
+  ShortValue shortAbsoluteValue;
+  ShortValue shortRelativeValue;
+  const ShortValue* shortAbsolute = nullptr;
+  const ShortValue* shortRelative = nullptr;
+  bool shortPath = tolerance;
+  auto readShort = [&shortPath](Option option, ShortValue& value) {
+    shortPath = shortPath && readShortValue(ruleOption(option).value, value);
+    return &value;
+  };
+  if (ruleOption(eitherTolerance).given) {
+    shortAbsolute = readShort(eitherTolerance, shortAbsoluteValue);
+    shortRelative = shortAbsolute;
+  }
+  if (ruleOption(absoluteTolerance).given)
+    shortAbsolute = readShort(absoluteTolerance, shortAbsoluteValue);
+  if (ruleOption(relativeTolerance).given)
+    shortRelative = readShort(relativeTolerance, shortRelativeValue);
   for (;;) {
+    takeEqualTokens(at);
     // The whitespace before the next token, compared byte for byte when it
     // matters: the runs differ when either has whitespace left after the
     // bytes they share.
@@ -407,6 +595,25 @@ void readAnswerValue(const Places& at) {
       finishAfterLastToken(at);
     }
     ++at.token;
+    if (!tolerance) {
+      // Strings: compared as they come, neither held.
+      answerToken.line = at.answer.line();
+      if (at.output.atEnd()) {
+        answerToken.quote.clear();
+        at.answer.takeTokenInto(answerToken.quote);
+        outputEnded(at);
+      }
+      if (spaceMismatch) finish(PE, sayWith(spaceDiffers, decimal(at.token), decimal(spaceLine)));
+      const std::uint64_t outputTokenLine = at.output.line();
+      if (!streamedTokensEqual(at))
+        finish(WA, sayWith(tokenDiffers, decimal(at.token), decimal(answerToken.line),
+                           decimal(outputTokenLine), answerToken.quote.shown(),
+                           outputQuote.shown()));
+      continue;
+    }
+    if (shortPath && !spaceMismatch &&
+        takeShortNumbers(at, exact, spaceSensitive, shortAbsolute, shortRelative))
+      continue;
     holdAnswerToken(at.answer);
     if (at.output.atEnd()) outputEnded(at);
     if (spaceMismatch) finish(PE, sayWith(spaceDiffers, decimal(at.token), decimal(spaceLine)));
@@ -589,6 +796,22 @@ bool restOfLineBlank(Reader& reader) { return !reader.skipToTokenInLine(); }
     if (skipBlank) {
       while (!answer.atEnd() && restOfLineBlank(answer)) takeLineEnd(answer);
       while (!output.atEnd() && restOfLineBlank(output)) takeLineEnd(output);
+    } else {
+      // Whole lines that both have alike are lines that match, taken in one
+      // step. (Blank lines skipped are not counted, so that option goes
+      // line by line.)
+      const Alike alike = alikeAhead(answer, output);
+      const std::size_t cut =
+          alike.equal ? lastLineEnd(alike.same.data(), alike.same.size()) : 0;
+      if (cut > 0) {
+        const unsigned char first = answer.peek();
+        const RunCount run = countRun(alike.same.data(), cut, isWhitespace(first));
+        const std::uint64_t lineFeeds = run.lineFeeds + (first == '\n' ? 1 : 0);
+        matched += lineFeeds;
+        if (run.tokens > 0 || !isWhitespace(first)) outputHadToken = true;
+        answer.takeRun(cut, lineFeeds);
+        output.takeRun(cut, lineFeeds);
+      }
     }
     if (answer.atEnd()) {
       // Every line the output has left must be blank.
@@ -718,25 +941,21 @@ constexpr Phrase bytesMatch = {"Совпадают все байты: {1}"_cp866
     if (answerStream.lookahead != outputStream.lookahead)
       finish(WA, sayWith(byteDiffers, decimal(offset + 1), decimal(line), decimal(column),
                          hexByte(answerStream.lookahead), hexByte(outputStream.lookahead)));
-    std::size_t same = 0;
     const std::size_t most = a.size() < o.size() ? a.size() : o.size();
-    while (same < most && a[same] == o[same]) ++same;
+    const std::size_t same = equalLength(a.data(), o.data(), most);
     // The lookahead and `same` more bytes are equal: count their lines.
-    const unsigned char look = answerStream.lookahead;
-    if (look == '\n') {
+    if (answerStream.lookahead == '\n') {
       ++line;
       column = 1;
     } else {
       ++column;
     }
-    for (std::size_t i = 0; i < same; ++i) {
-      if (a[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
+    const std::size_t lineStart = lastLineEnd(a.data(), same);
+    if (lineStart > 0) {
+      line += countRun(a.data(), lineStart, true).lineFeeds;
+      column = 1;
     }
+    column += same - lineStart;
     offset += same + 1;
     answerStream.takeBuffered(same);
     outputStream.takeBuffered(same);

@@ -559,6 +559,141 @@ int compare(const ShortValue& value, WideInteger end, std::int64_t endScale) {
   return valueSign > 0 ? order : -order;
 }
 
+namespace {
+
+// The written exponent at `at` (an `e` or `E`, a sign, digits) before `end`:
+// the bytes it takes, 0 when there is none there; -1 when its digits are
+// more than 9.
+std::ptrdiff_t readExponent(const char* at, const char* end, std::int64_t& exponent) {
+  const char* const start = at;
+  exponent = 0;
+  if (at == end || (*at != 'e' && *at != 'E')) return 0;
+  ++at;
+  bool negative = false;
+  if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+  const char* const digits = at;
+  while (at != end && *at >= '0' && *at <= '9') {
+    if (at - digits == 9) return -1;
+    exponent = exponent * 10 + (*at++ - '0');
+  }
+  if (at == digits) return 0;
+  if (negative) exponent = -exponent;
+  return at - start;
+}
+
+// readShortNumber a byte at a time, for numbers with leading zeros too.
+std::size_t readShortNumberBytewise(std::string_view bytes, ShortValue& value) {
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  bool negative = false;
+  if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+  std::uint64_t significand = 0;
+  int significantDigits = 0;
+  std::int64_t fractionDigits = 0;
+  bool anyDigit = false;
+  bool point = false;
+  for (; at != end; ++at) {
+    const char c = *at;
+    if (c >= '0' && c <= '9') {
+      anyDigit = true;
+      if (point) ++fractionDigits;
+      if (significantDigits > 0 || c != '0') {
+        if (++significantDigits > 19) return 0;
+        significand = significand * 10 + static_cast<std::uint64_t>(c - '0');
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!anyDigit) return 0;
+  std::int64_t exponent = 0;
+  const std::ptrdiff_t exponentLength = readExponent(at, end, exponent);
+  if (exponentLength < 0) return 0;
+  value.negative = negative;
+  value.significand = significand;
+  value.scale = significand == 0 ? 0 : exponent - fractionDigits;
+  return static_cast<std::size_t>(at + exponentLength - bytes.data());
+}
+
+// The digits at the front of the `count` bytes at `at`, at most eight of
+// them looked at: how many there are, and their value.
+struct DigitRun {
+  std::size_t length = 0;
+  std::uint64_t value = 0;
+};
+
+DigitRun eightDigits(const char* at, std::size_t count) {
+  constexpr std::uint64_t lows = 0x0101010101010101u;
+  // Spaces past the end: no digits there. A short piece is put together in
+  // a register: a copy of fewer than eight bytes, read back as a word, would
+  // wait for the stores to land.
+  std::uint64_t word = lows * ' ';
+  if (count >= 8) {
+    std::memcpy(&word, at, 8);
+  } else {
+    for (std::size_t i = 0; i < count; ++i)
+      word = (word & ~(std::uint64_t{0xFF} << (8 * i))) |
+             (std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i));
+  }
+  // A byte that is no digit has a high half other than 3, or a low half
+  // above 9; neither test carries into the next byte.
+  const std::uint64_t other = ((word & lows * 0xF0) ^ lows * 0x30) |
+                              (((word & lows * 0x0F) + lows * 0x06) & lows * 0xF0);
+  const std::uint64_t flags = (((other & lows * 0x7F) + lows * 0x7F) | other) & lows * 0x80;
+  const std::size_t length = flags == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+  if (length == 0) return {};
+  // The digits' values, the first the highest, moved up so that zeros lead
+  // them: the bytes after them (and any borrow of theirs) leave the word.
+  std::uint64_t digits = (word - lows * '0') << (8 * (8 - length));
+  // Pairs, then fours, then all eight, each step a multiply and a shift.
+  digits = (digits * (10 * 256 + 1)) >> 8;
+  digits = ((digits & 0x00FF00FF00FF00FFu) * (100 * 65536 + 1)) >> 16;
+  digits = ((digits & 0x0000FFFF0000FFFFu) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
+  return {length, digits};
+}
+
+}  // namespace
+
+std::size_t readShortNumber(std::string_view bytes, ShortValue& value) {
+  // Eight digits at a time where the machine's words are little-endian (the
+  // digit steps assume it), for numbers of up to 19 digits, leading zeros
+  // included; any other number goes the byte-wise way, which also counts
+  // leading zeros out.
+  if constexpr (std::endian::native != std::endian::little)
+    return readShortNumberBytewise(bytes, value);
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  bool negative = false;
+  if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+  std::uint64_t significand = 0;
+  std::size_t digits = 0;
+  std::size_t fractionDigits = 0;
+  for (int part = 0; part < 2; ++part) {
+    for (;;) {
+      const DigitRun run = eightDigits(at, static_cast<std::size_t>(end - at));
+      if (run.length == 0) break;
+      digits += run.length;
+      if (digits > 19) return readShortNumberBytewise(bytes, value);
+      significand = significand * powersOfTen[run.length] + run.value;
+      if (part == 1) fractionDigits += run.length;
+      at += run.length;
+      if (run.length < 8) break;
+    }
+    if (part == 1 || at == end || *at != '.') break;
+    ++at;
+  }
+  if (digits == 0) return 0;
+  std::int64_t exponent = 0;
+  const std::ptrdiff_t exponentLength = readExponent(at, end, exponent);
+  if (exponentLength < 0) return 0;
+  value.negative = negative;
+  value.significand = significand;
+  value.scale = significand == 0 ? 0 : exponent - static_cast<std::int64_t>(fractionDigits);
+  return static_cast<std::size_t>(at + exponentLength - bytes.data());
+}
+
 // ---- NumberInterval --------------------------------------------------------
 
 void NumberInterval::setExact(const Decimal& answer) {
@@ -598,41 +733,65 @@ void NumberInterval::setTolerance(const Decimal& answer, const Decimal* absolute
   endsPending_ = true;
 }
 
+bool shortWithin(const ShortValue& value, const NumberInterval::ShortEnds& ends) {
+  // Most values come to the ends' scale in one product below 10^38.
+  const std::int64_t power = value.scale - ends.scale;
+  if (value.significand == 0 || (power >= 0 && power <= 19)) {
+    WideInteger scaled =
+        value.significand == 0
+            ? 0
+            : static_cast<WideInteger>(value.significand) * widePowerOfTen(power);
+    if (value.negative) scaled = -scaled;
+    return ends.lower <= scaled && scaled <= ends.upper;
+  }
+  return compare(value, ends.lower, ends.scale) >= 0 &&
+         compare(value, ends.upper, ends.scale) <= 0;
+}
+
 bool NumberInterval::contains(const Decimal& value) {
   ShortValue shortValue;
-  if (short_.valid && shortOf(value, 19, shortValue))
-    return compare(shortValue, short_.lower, short_.scale) >= 0 &&
-           compare(shortValue, short_.upper, short_.scale) <= 0;
+  if (short_.valid && shortOf(value, 19, shortValue)) return shortWithin(shortValue, short_);
   return compare(value, lower()) >= 0 && compare(value, upper()) <= 0;
 }
 
 void NumberInterval::workOutShortEnds() {
   short_.valid = false;
   ShortValue answer;
-  if (!shortOf(*answer_, 18, answer)) return;
+  ShortValue absolute;
+  ShortValue relative;
+  if (!shortOf(*answer_, 18, answer) || (absolute_ && !shortOf(*absolute_, 18, absolute)) ||
+      (relative_ && !shortOf(*relative_, 18, relative)))
+    return;
+  static_cast<void>(shortEndsOf(answer, absolute_ ? &absolute : nullptr,
+                                relative_ ? &relative : nullptr, short_));
+}
+
+bool shortEndsOf(const ShortValue& answer, const ShortValue* absolute,
+                 const ShortValue* relative, NumberInterval::ShortEnds& ends) {
+  ends.valid = false;
+  constexpr std::uint64_t digitLimit = powersOfTen[18];
+  if (answer.significand >= digitLimit || (absolute && absolute->significand >= digitLimit) ||
+      (relative && relative->significand >= digitLimit))
+    return false;
   // The half-width w x 10^widthScale, the wider of the two tolerances.
   WideInteger width = 0;
   std::int64_t widthScale = 0;
-  if (absolute_) {
-    ShortValue epsilon;
-    if (!shortOf(*absolute_, 18, epsilon)) return;
-    width = static_cast<WideInteger>(epsilon.significand);
-    widthScale = epsilon.scale;
+  if (absolute && absolute->significand != 0) {
+    width = static_cast<WideInteger>(absolute->significand);
+    widthScale = absolute->scale;
   }
-  if (relative_) {
-    ShortValue epsilon;
-    if (!shortOf(*relative_, 18, epsilon)) return;
+  if (relative && relative->significand != 0 && answer.significand != 0) {
     // Below 10^36: two factors below 10^18.
-    WideInteger product = static_cast<WideInteger>(epsilon.significand) *
+    WideInteger product = static_cast<WideInteger>(relative->significand) *
                           static_cast<WideInteger>(answer.significand);
-    std::int64_t productScale = epsilon.scale + answer.scale;
+    std::int64_t productScale = relative->scale + answer.scale;
     if (width != 0) {
       // Both at the lower of the two scales, then the larger.
       if (widthScale > productScale) {
-        if (!scaleUp(width, widthScale - productScale)) return;
+        if (!scaleUp(width, widthScale - productScale)) return false;
         widthScale = productScale;
       } else if (!scaleUp(product, productScale - widthScale)) {
-        return;
+        return false;
       } else {
         productScale = widthScale;
       }
@@ -648,13 +807,14 @@ void NumberInterval::workOutShortEnds() {
   if (width != 0) {
     if (widthScale > scale ? !scaleUp(width, widthScale - scale)
                            : !scaleUp(centre, scale - widthScale))
-      return;
+      return false;
     if (widthScale < scale) scale = widthScale;
   }
-  short_.lower = centre - width;
-  short_.upper = centre + width;
-  short_.scale = scale;
-  short_.valid = true;
+  ends.lower = centre - width;
+  ends.upper = centre + width;
+  ends.scale = scale;
+  ends.valid = true;
+  return true;
 }
 
 void NumberInterval::workOutEnds() {

@@ -238,6 +238,20 @@ struct ShortValue {
 // any |end| below 10^38.
 int compare(const ShortValue& value, WideInteger end, std::int64_t endScale);
 
+// Reads the number of the grammar at the front of `bytes` as a ShortValue,
+// in one pass: the length of the number read, whatever follows it, or 0
+// when the bytes do not begin with a number of at most 19 significant
+// digits (trailing zeros count) and a written exponent of at most 9 digits.
+// An `e` without digits after it ends the number before it ("1e" reads "1").
+std::size_t readShortNumber(std::string_view bytes, ShortValue& value);
+
+// readShortNumber of a whole token: true when all of it is such a number.
+// False for every other token, a number too long for that included, which a
+// Decimal then reads.
+inline bool readShortValue(std::string_view token, ShortValue& value) {
+  return !token.empty() && readShortNumber(token, value) == token.size();
+}
+
 // The closed interval [lower, upper] of the values that match a jury's
 // number: the number alone, or every value within a tolerance of it. Its ends
 // may use the digits of the answer and tolerance it was set from, which must
@@ -324,5 +338,16 @@ class NumberInterval {
   std::uint32_t factorLimbs_[2][limbCapacity] = {};
   std::uint32_t productLimbs_[2 * limbCapacity] = {};
 };
+
+// The short ends of the interval NumberInterval::setTolerance sets for
+// `answer` and the tolerances `absolute` and `relative` (null for one not
+// set; none is setExact), from their short values: false, and `ends` not
+// valid, when any of them has more than 18 significant digits or the ends
+// would reach 10^37.
+bool shortEndsOf(const ShortValue& answer, const ShortValue* absolute,
+                 const ShortValue* relative, NumberInterval::ShortEnds& ends);
+
+// True when `value` lies within the valid short `ends`, both included.
+bool shortWithin(const ShortValue& value, const NumberInterval::ShortEnds& ends);
 
 }  // namespace intcheck

@@ -109,6 +109,13 @@ std::string_view TokenStream::buffered() const {
   return {from, count};
 }
 
+std::string_view TokenStream::ahead() const {
+  if (!opened || atEnd()) return {};
+  // The lookahead is always the buffer's byte before `position`.
+  const std::string_view after = buffered();
+  return {after.data() - 1, after.size() + 1};
+}
+
 void TokenStream::takeBuffered(std::size_t count) {
   file.position += count;
   next();

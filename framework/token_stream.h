@@ -116,6 +116,11 @@ class TokenStream {
   // the stream moves.
   std::string_view buffered() const;
 
+  // The lookahead and buffered() as one view: the characters from the next
+  // one on, as far as the buffer holds them. Empty at the end and on a
+  // closed stream. Valid until the stream moves.
+  std::string_view ahead() const;
+
   // Takes the lookahead and then the first `count` characters of
   // buffered(), exactly as count + 1 calls of next() would; `count` is at
   // most buffered().size().

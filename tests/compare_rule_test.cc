@@ -250,6 +250,70 @@ TEST(CompareRule, Tolerances) {
   for (const Case& c : cases) expectCase(c);
 }
 
+// Files long enough for the wide steps to meet the buffers' edges (a first
+// read of 4 KiB, then 64 KiB blocks) many times: counts, token numbers and
+// line numbers must come out as a byte-by-byte reading gives them, and a
+// difference just past an edge must still be found.
+TEST(CompareRule, LongSteps) {
+  auto repeat = [](const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const int lines = 30000;  // 30000 lines of 4 tokens: about 420 KiB
+  const std::string body = repeat("ab cde f 12\r\n", lines);
+  const std::string last = std::to_string(4 * lines + 1);
+  const std::string line = std::to_string(lines + 1);
+  const std::string numbers = repeat("1.5 -2.25e3 0.000125\n", lines);
+  const std::string nearLine = "1.5000001 -2250.000001 1.25e-4\n";
+  const std::string nearNumbers = repeat(nearLine, lines);
+  const std::vector<Case> cases = {
+      {"equal, counted", body + "z", body + "z", "", Verdict::Ok,
+       "Совпадают все токены: " + last},
+      {"the last token differs", body + "z", body + "y", "", Verdict::Wa,
+       "Токен " + last + " (строка " + line + " ответа, строка " + line +
+           " вывода): ожидалось \"z\", получено \"y\""},
+      {"one byte differs past the first block", body, body.substr(0, 70001) + "X" +
+       body.substr(70002), "", Verdict::Wa},
+      {"the same tokens laid out otherwise", body + "z", repeat("ab cde f 12 ", lines) + "z",
+       "", Verdict::Ok, "Совпадают все токены: " + last},
+      {"laid out otherwise, the last differs", body + "z", repeat("ab cde f 12 ", lines) + "y",
+       "", Verdict::Wa,
+       "Токен " + last + " (строка " + line + " ответа, строка 1 вывода): ожидалось \"z\", "
+       "получено \"y\""},
+      {"space_change_sensitive, equal", body, body, "space_change_sensitive", Verdict::Ok},
+      {"space_change_sensitive, one space more at the end", body + "z", body + " z",
+       "space_change_sensitive", Verdict::Pe},
+      {"lines, equal", body, body, "lines", Verdict::Ok,
+       "Совпадают все строки: " + std::to_string(lines)},
+      {"lines, blank ones among them", repeat("ab\n\n\n", lines), repeat("ab\n\n\n", lines),
+       "lines", Verdict::Ok, "Совпадают все строки: " + std::to_string(3 * lines)},
+      {"lines, the last differs", body + "z\n", body + "y\n", "lines", Verdict::Wa,
+       "Строка " + line + " ответа и строка " + line +
+           " вывода различаются: ожидалось \"z\", получено \"y\""},
+      {"bytes, equal", body, body, "bytes", Verdict::Ok,
+       "Совпадают все байты: " + std::to_string(body.size())},
+      {"bytes, the last differs", body + "z", body + "y", "bytes", Verdict::Wa,
+       "Байт " + std::to_string(body.size() + 1) + " (строка " + line +
+           ", столбец 1) различается: ожидалось 0x7A, получено 0x79"},
+      {"numbers within a tolerance", numbers + "7", nearNumbers + "7",
+       "float_tolerance 1e-6", Verdict::Ok,
+       "Совпадают все токены: " + std::to_string(3 * lines + 1)},
+      {"numbers, the last outside", numbers + "7", nearNumbers + "7.00001",
+       "float_tolerance 1e-6", Verdict::Wa,
+       "Токен " + std::to_string(3 * lines + 1) + " (строка " + line + " ответа, строка " +
+           line + " вывода): ожидалось \"7\", получено \"7.00001\""},
+      {"numbers, one outside past the first block", numbers,
+       repeat(nearLine, 3000) + "1.5000001 -2250.01 1.25e-4\n" + repeat(nearLine, lines - 3001),
+       "float_tolerance 1e-6", Verdict::Wa,
+       "Токен 9002 (строка 3001 ответа, строка 3001 вывода): ожидалось \"-2.25e3\", получено "
+       "\"-2250.01\""},
+      {"numbers, an integer answer and exact_integers", repeat("5 ", 20000) + "6",
+       repeat("5 ", 20000) + "6.0", "float_tolerance 1 exact_integers", Verdict::Pe},
+  };
+  for (const Case& c : cases) expectCase(c);
+}
+
 TEST(CompareRule, OtherModes) {
   const std::vector<Case> cases = {
       {"lines equal", "a b\nc\n", "a  b\nc", "lines", Verdict::Ok},

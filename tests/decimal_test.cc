@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/decimal_stream.h"
+#include "framework/number_syntax.h"
 #include "tests/fuzz/decimal_oracle.h"
 
 namespace intcheck {
@@ -843,6 +844,7 @@ TEST(Decimal, AgreesWithLongArithmetic) {
   auto answer = std::make_unique<Decimal>();
   auto epsilon = std::make_unique<Decimal>();
   auto second = std::make_unique<Decimal>();
+  int shortlyDecided = 0;
   for (int round = 0; round < 3000; ++round) {
     const std::string answerToken = token(true);
     const std::string epsilonToken = token(false);
@@ -875,8 +877,26 @@ TEST(Decimal, AgreesWithLongArithmetic) {
       outputs.push_back(fuzz::oracleToken(fuzz::oracleSum(end, unit), none, 1));
       outputs.push_back(fuzz::oracleToken(fuzz::oracleSum(end, fuzz::oracleNegated(unit)), none, 2));
     }
+    // The short path, wherever it decides: the same verdict.
+    ShortValue shortAnswer;
+    ShortValue shortEpsilon;
+    ShortValue shortSecond;
+    NumberInterval::ShortEnds shortEnds;
+    const bool shortDecides =
+        readShortValue(answerToken, shortAnswer) && readShortValue(epsilonToken, shortEpsilon) &&
+        readShortValue(secondToken, shortSecond) &&
+        shortEndsOf(shortAnswer, absoluteOracle ? &shortEpsilon : nullptr,
+                    mode == 4 ? &shortSecond : (relativeOracle ? &shortEpsilon : nullptr),
+                    shortEnds);
     for (const std::string& output : outputs) {
       const bool expected = fuzz::oracleWithin(*fuzz::oracleValue(output), a, absoluteOracle, relativeOracle);
+      ShortValue shortOutput;
+      if (shortDecides && readShortValue(output, shortOutput)) {
+        ++shortlyDecided;
+        EXPECT_EQ(shortWithin(shortOutput, shortEnds), expected)
+            << "short path, mode " << mode << ": answer " << answerToken << ", tolerances "
+            << epsilonToken << " " << secondToken << ", output " << output;
+      }
       const std::string label = "mode " + std::to_string(mode) + ": answer " + answerToken +
                                 ", tolerances " + epsilonToken + " " + secondToken;
       const std::unique_ptr<Decimal> value = held(output);
@@ -886,6 +906,75 @@ TEST(Decimal, AgreesWithLongArithmetic) {
         EXPECT_EQ(result.within, expected) << label << ", output " << output << " in pieces of " << piece;
       }
     }
+  }
+  // Most of these numbers are short: the short path was truly compared.
+  EXPECT_GT(shortlyDecided, 3000);
+}
+
+struct ShortNumberCase {
+  const char* bytes;
+  std::size_t length;  // 0: not read
+  bool negative;
+  std::uint64_t significand;
+  std::int64_t scale;
+};
+
+// The one-pass reader of short numbers: the grammar's edges, the eight-digit
+// steps' edges (7, 8, 9, 16, 17 digits), the 19-digit limit with and
+// without leading zeros, the exponent's 9 digits, and what may follow.
+TEST(Decimal, ReadShortNumber) {
+  const ShortNumberCase cases[] = {
+      {"5", 1, false, 5, 0},
+      {"-0", 2, true, 0, 0},
+      {"+0.50", 5, false, 50, -2},
+      {".5", 2, false, 5, -1},
+      {"5.", 2, false, 5, 0},
+      {"1e5", 3, false, 1, 5},
+      {"1E+05", 5, false, 1, 5},
+      {"-2.5e-3", 7, true, 25, -4},
+      {"1e", 1, false, 1, 0},
+      {"1e+", 1, false, 1, 0},
+      {"1.5.2", 3, false, 15, -1},
+      {"0x10", 1, false, 0, 0},
+      {"12 34", 2, false, 12, 0},
+      {"inf", 0, false, 0, 0},
+      {"", 0, false, 0, 0},
+      {".", 0, false, 0, 0},
+      {"-", 0, false, 0, 0},
+      {"+.e5", 0, false, 0, 0},
+      {"1234567", 7, false, 1234567, 0},
+      {"12345678", 8, false, 12345678, 0},
+      {"123456789", 9, false, 123456789, 0},
+      {"1234567890123456", 16, false, 1234567890123456, 0},
+      {"12345678901234567", 17, false, 12345678901234567, 0},
+      {"12345678.87654321", 17, false, 1234567887654321, -8},
+      {"1234567890123456789", 19, false, 1234567890123456789u, 0},
+      {"9999999999999999999", 19, false, 9999999999999999999u, 0},
+      {"12345678901234567890", 0, false, 0, 0},
+      {"1234567890123456789.0", 0, false, 0, 0},
+      {"0000000000000000000000001", 25, false, 1, 0},
+      {"0001234567890123456789", 22, false, 1234567890123456789u, 0},
+      {"00012345678901234567890", 0, false, 0, 0},
+      {"0.0000000000000000000000012345", 30, false, 12345, -28},
+      {"-000.000", 8, true, 0, 0},
+      {"1e123456789", 11, false, 1, 123456789},
+      {"1e-123456789", 12, false, 1, -123456789},
+      {"1e1234567890", 0, false, 0, 0},
+  };
+  for (const ShortNumberCase& c : cases) {
+    ShortValue value;
+    const std::size_t length = readShortNumber(c.bytes, value);
+    EXPECT_EQ(length, c.length) << c.bytes;
+    if (length == 0 || length != c.length) continue;
+    EXPECT_EQ(value.significand, c.significand) << c.bytes;
+    EXPECT_EQ(value.scale, c.scale) << c.bytes;
+    if (c.significand != 0) {
+      EXPECT_EQ(value.negative, c.negative) << c.bytes;
+    }
+    // A whole token that reads as a short number is a number of the grammar.
+    const std::string_view token(c.bytes, length);
+    EXPECT_EQ(readShortValue(c.bytes, value), length == std::string_view(c.bytes).size());
+    EXPECT_TRUE(isNumber(token)) << c.bytes;
   }
 }
 

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// Wide scans of the blocks that two streams' buffers hold, for a rule that
+// compares them in long steps instead of a byte at a time: where two blocks
+// stop being equal, where their tokens or lines end, and how many of each a
+// block holds. Whitespace here is the six bytes of WhitespaceChars.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace intcheck {
+
+// The number of bytes at the front of `a` and `b` (each of `count` bytes)
+// that are equal: the offset of the first that differs, or `count`.
+std::size_t equalLength(const char* a, const char* b, std::size_t count);
+
+// The offset of the first whitespace byte among the `count` at `bytes`, or
+// `count` when there is none.
+std::size_t firstWhitespace(const char* bytes, std::size_t count);
+
+// The offset just after the last token that ends inside the `count` bytes
+// at `bytes`: after the last byte that is not whitespace and is followed,
+// within them, by one that is. 0 when no token ends there.
+std::size_t lastTokenEnd(const char* bytes, std::size_t count);
+
+// The offset just after the last line feed among the `count` bytes at
+// `bytes`; 0 when there is none.
+std::size_t lastLineEnd(const char* bytes, std::size_t count);
+
+// What a block holds: the tokens that start in it and its line feeds.
+struct RunCount {
+  std::uint64_t tokens = 0;
+  std::uint64_t lineFeeds = 0;
+};
+
+// Counts the tokens that start among the `count` bytes at `bytes` (a byte
+// that is not whitespace after one that is; the first byte starts one when
+// it is not whitespace and `afterWhitespace` says the byte before the block
+// was, or there was none) and the line feeds.
+RunCount countRun(const char* bytes, std::size_t count, bool afterWhitespace);
+
+}  // namespace intcheck
