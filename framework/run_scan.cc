@@ -5,8 +5,19 @@
 
 #include "framework/char_set.h"
 
+#include "framework/blank_scan.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+// AVX2 where the processor has it, chosen when the program runs, for the
+// long blocks; the build itself assumes the baseline x86-64 (SSE2).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define INTCHECK_RUN_SCAN_AVX2 1
+#include <immintrin.h>
+#else
+#define INTCHECK_RUN_SCAN_AVX2 0
 #endif
 
 namespace intcheck {
@@ -73,10 +84,113 @@ unsigned equalBits(const char* a, const char* b) { return *a == *b ? 1 : 0; }
 // The highest set bit's place in a mask that has one.
 std::size_t highestBit(unsigned bits) { return static_cast<std::size_t>(31 - std::countl_zero(bits)); }
 
+// Blocks from this long on are worth asking the processor about AVX2.
+constexpr std::size_t longBlock = 512;
+
+#if INTCHECK_RUN_SCAN_AVX2
+
+// -1 until a first long block asks, then whether AVX2 is there: asking
+// costs more than a small run spends on all its scans.
+int avx2Present = -1;
+
+bool useAvx2(std::size_t count) {
+  if (count < longBlock) return false;
+  if (avx2Present < 0) avx2Present = blankScan::haveAvx2() ? 1 : 0;
+  return avx2Present == 1;
+}
+
+__attribute__((target("avx2"))) inline __m256i load32(const char* from) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+}
+
+// Each whitespace byte of `chunk` as all ones: a byte below 128 picks the
+// entry of the table at its low four bits, which is the one whitespace code
+// with those bits (32 at 0, 9 to 13 at theirs) or 0, and only whitespace
+// equals its entry; a byte from 128 up picks 0.
+__attribute__((target("avx2"))) inline __m256i whitespaceIn32(__m256i chunk) {
+  const __m256i table = _mm256_setr_epi8(32, 0, 0, 0, 0, 0, 0, 0, 0, 9, 10, 11, 12, 13, 0, 0,  //
+                                         32, 0, 0, 0, 0, 0, 0, 0, 0, 9, 10, 11, 12, 13, 0, 0);
+  return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, chunk), chunk);
+}
+
+__attribute__((target("avx2"))) std::size_t equalLength32(const char* a, const char* b,
+                                                          std::size_t count) {
+  std::size_t at = 0;
+  for (; count - at >= 32; at += 32) {
+    const auto equal = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(load32(a + at), load32(b + at))));
+    if (equal != 0xFFFFFFFFu) return at + static_cast<std::size_t>(std::countr_zero(~equal));
+  }
+  return at;
+}
+
+__attribute__((target("avx2"))) std::size_t firstWhitespace32(const char* bytes,
+                                                              std::size_t count) {
+  std::size_t at = 0;
+  for (; count - at >= 32; at += 32) {
+    const auto found =
+        static_cast<unsigned>(_mm256_movemask_epi8(whitespaceIn32(load32(bytes + at))));
+    if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found));
+  }
+  return at;
+}
+
+// The sum of the 32 byte counters of `sums`.
+__attribute__((target("avx2"))) inline std::uint64_t total32(__m256i sums) {
+  const __m256i quarters = _mm256_sad_epu8(sums, _mm256_setzero_si256());
+  return static_cast<std::uint64_t>(_mm256_extract_epi64(quarters, 0)) +
+         static_cast<std::uint64_t>(_mm256_extract_epi64(quarters, 1)) +
+         static_cast<std::uint64_t>(_mm256_extract_epi64(quarters, 2)) +
+         static_cast<std::uint64_t>(_mm256_extract_epi64(quarters, 3));
+}
+
+// countRun's wide part: the whole steps of 32 bytes, counted as the SSE2
+// loop counts; `afterWhitespace` is updated to the last byte taken.
+__attribute__((target("avx2"))) std::size_t countRun32(const char* bytes, std::size_t count,
+                                                       bool& afterWhitespace, RunCount& run) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i previous = afterWhitespace ? _mm256_set1_epi8(-1) : zero;
+  std::size_t at = 0;
+  while (count - at >= 32) {
+    __m256i tokenSums = zero;
+    __m256i lineSums = zero;
+    for (int step = 0; step < 255 && count - at >= 32; ++step, at += 32) {
+      const __m256i chunk = load32(bytes + at);
+      const __m256i space = whitespaceIn32(chunk);
+      // Each byte's predecessor: the chunk moved up one byte, the previous
+      // chunk's last byte first.
+      const __m256i spaceBefore =
+          _mm256_alignr_epi8(space, _mm256_permute2x128_si256(previous, space, 0x21), 15);
+      tokenSums = _mm256_sub_epi8(tokenSums, _mm256_andnot_si256(space, spaceBefore));
+      lineSums = _mm256_sub_epi8(lineSums, _mm256_cmpeq_epi8(chunk, _mm256_set1_epi8('\n')));
+      previous = space;
+    }
+    run.tokens += total32(tokenSums);
+    run.lineFeeds += total32(lineSums);
+  }
+  if (at > 0)
+    afterWhitespace = (static_cast<unsigned>(_mm256_movemask_epi8(previous)) >> 31) != 0;
+  return at;
+}
+
+#else
+
+bool useAvx2(std::size_t) { return false; }
+std::size_t equalLength32(const char*, const char*, std::size_t) { return 0; }
+std::size_t firstWhitespace32(const char*, std::size_t) { return 0; }
+std::size_t countRun32(const char*, std::size_t, bool&, RunCount&) { return 0; }
+
+#endif
+
 }  // namespace
 
 std::size_t equalLength(const char* a, const char* b, std::size_t count) {
+  // The AVX2 steps stop at the first difference or the last whole step.
   std::size_t at = 0;
+  if (useAvx2(count)) {
+    at = equalLength32(a, b, count);
+    if (count - at >= 32) return at;
+  }
   // Four chunks at a time while they are all equal: long equal runs are the
   // case worth speeding up.
   for (; count - at >= 4 * width; at += 4 * width) {
@@ -95,6 +209,10 @@ std::size_t equalLength(const char* a, const char* b, std::size_t count) {
 
 std::size_t firstWhitespace(const char* bytes, std::size_t count) {
   std::size_t at = 0;
+  if (useAvx2(count)) {
+    at = firstWhitespace32(bytes, count);
+    if (count - at >= 32) return at;
+  }
   for (; count - at >= width; at += width) {
     const unsigned found = whitespaceBits(bytes + at);
     if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found));
@@ -141,8 +259,14 @@ std::size_t lastLineEnd(const char* bytes, std::size_t count) {
 
 RunCount countRun(const char* bytes, std::size_t count, bool afterWhitespace) {
   RunCount run;
-  unsigned before = afterWhitespace ? 1 : 0;
   std::size_t at = 0;
+  if (useAvx2(count)) {
+    at = countRun32(bytes, count, afterWhitespace, run);
+    bytes += at;
+    count -= at;
+    at = 0;
+  }
+  unsigned before = afterWhitespace ? 1 : 0;
 #if defined(__SSE2__)
   // Counted in the bytes of two vectors, each byte of a token start or a
   // line feed subtracting its all-ones (-1) from its place, and summed into

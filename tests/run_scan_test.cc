@@ -52,8 +52,11 @@ TEST(RunScan, AgreesWithPlainLoops) {
   std::mt19937 random(7);
   const char near[] = {8, 9, 10, 11, 12, 13, 14, 31, 32, 33, 'a', '\x80', '\xFF', 0, 26};
   for (int round = 0; round < 4000; ++round) {
-    const std::size_t length =
-        round % 50 == 0 ? 4096 + random() % 64 : static_cast<std::size_t>(random() % 200);
+    // Long blocks take the processor's widest steps, and past 8160 bytes
+    // their counters' turn too.
+    const std::size_t length = round % 100 == 0  ? 20000 + random() % 64
+                               : round % 10 == 0 ? 512 + random() % 4096
+                                                 : static_cast<std::size_t>(random() % 200);
     const unsigned density = 1 + random() % 8;
     std::string storage(length + 16, 'x');
     const std::size_t offset = random() % 16;
