@@ -459,46 +459,55 @@ bool outputEqualsAnswer(Places& at) {
 // The common case of a tolerance, in long steps: from the pair of tokens
 // the streams are at (the answer's counted as at.token), every pair that
 // lies whole in both buffers as short numbers, each output within its
-// answer's interval, is taken with the whitespace after it, as long as the
-// buffers show the next pair (one pair only when whitespace matters).
-// True when the first pair was taken. A pair it does not take (a long or
-// odd token, the exact integers' rule, a number outside) is left to the
-// general path, which judges and reports it: both decide a pair they both
-// see alike, from the same short ends and the same exact comparison.
+// answer's interval, is taken with the whitespace between them (one pair
+// only when whitespace matters). True when the first pair was taken. A pair
+// it does not take (a long or odd token, the exact integers' rule, a number
+// outside) is left to the general path, which judges and reports it: both
+// decide a pair they both see alike, from the same short ends and the same
+// exact comparison. The tokens of a batch are found first, from whitespace
+// masks, so that each pair is read without waiting for the one before.
 bool takeShortNumbers(Places& at, bool exact, bool spaceSensitive, const ShortValue* absolute,
                       const ShortValue* relative) {
+  constexpr std::size_t batch = 64;
+  static std::uint32_t answerStarts[batch], answerEnds[batch];
+  static std::uint32_t outputStarts[batch], outputEnds[batch];
   const std::string_view a = at.answer.stream().ahead();
   const std::string_view o = at.output.stream().ahead();
-  std::size_t i = 0;
-  std::size_t j = 0;
-  std::uint64_t answerLines = 0;
-  std::uint64_t outputLines = 0;
+  std::size_t answerTaken = 0;  // bytes of the views taken so far
+  std::size_t outputTaken = 0;
   std::uint64_t pairs = 0;
   for (;;) {
-    ShortValue answer;
-    ShortValue output;
-    const std::size_t answerLength = readShortNumber(a.substr(i), answer);
-    if (answerLength == 0 || i + answerLength == a.size() || !isWhitespace(a[i + answerLength]))
-      break;
-    const std::size_t outputLength = readShortNumber(o.substr(j), output);
-    if (outputLength == 0 || j + outputLength == o.size() ||
-        !isWhitespace(o[j + outputLength]))
-      break;
-    if (exact && isInteger(a.substr(i, answerLength))) break;
-    NumberInterval::ShortEnds ends;
-    if (!shortEndsOf(answer, absolute, relative, ends) || !shortWithin(output, ends)) break;
-    ++pairs;
-    i += answerLength;
-    j += outputLength;
-    if (spaceSensitive) break;
-    while (i < a.size() && isWhitespace(a[i])) answerLines += a[i++] == '\n' ? 1 : 0;
-    while (j < o.size() && isWhitespace(o[j])) outputLines += o[j++] == '\n' ? 1 : 0;
-    if (i == a.size() || j == o.size()) break;
+    const std::size_t most = spaceSensitive ? 1 : batch;
+    const std::size_t answerFound = findTokens(a.data() + answerTaken, a.size() - answerTaken,
+                                               answerStarts, answerEnds, most);
+    const std::size_t outputFound = findTokens(o.data() + outputTaken, o.size() - outputTaken,
+                                               outputStarts, outputEnds, most);
+    const std::size_t count = answerFound < outputFound ? answerFound : outputFound;
+    std::size_t k = 0;
+    for (; k < count; ++k) {
+      const std::string_view answerRest = a.substr(answerTaken + answerStarts[k]);
+      const std::string_view outputRest = o.substr(outputTaken + outputStarts[k]);
+      ShortValue answer;
+      ShortValue output;
+      if (readShortNumber(answerRest, answer) != answerEnds[k] - answerStarts[k] ||
+          readShortNumber(outputRest, output) != outputEnds[k] - outputStarts[k])
+        break;
+      if (exact && isInteger(answerRest.substr(0, answerEnds[k] - answerStarts[k]))) break;
+      NumberInterval::ShortEnds ends;
+      if (!shortEndsOf(answer, absolute, relative, ends) || !shortWithin(output, ends)) break;
+    }
+    if (k > 0) {
+      pairs += k;
+      answerTaken += answerEnds[k - 1];
+      outputTaken += outputEnds[k - 1];
+    }
+    if (k < count || count < most || spaceSensitive) break;
   }
   if (pairs == 0) return false;
   at.token += pairs - 1;
-  at.answer.takeRun(i - 1, answerLines);
-  at.output.takeRun(j - 1, outputLines);
+  // The lines of what is taken: the views' bytes up to the last pair's end.
+  at.answer.takeRun(answerTaken - 1, countRun(a.data(), answerTaken, true).lineFeeds);
+  at.output.takeRun(outputTaken - 1, countRun(o.data(), outputTaken, true).lineFeeds);
   return true;
 }
 

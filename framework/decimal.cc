@@ -5,6 +5,10 @@
 
 #include "framework/number_syntax.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace intcheck {
 
 namespace {
@@ -654,9 +658,95 @@ DigitRun eightDigits(const char* at, std::size_t count) {
   return {length, digits};
 }
 
+// The value of the `count` digits (at most 8) at `at`, where eight bytes
+// may be read. No branch: the shift goes in two halves, so that a count of
+// 0 moves every byte out.
+std::uint64_t digitsValue(const char* at, std::size_t count) {
+  constexpr std::uint64_t lows = 0x0101010101010101u;
+  std::uint64_t word;
+  std::memcpy(&word, at, 8);
+  const std::size_t half = 4 * (8 - count);
+  std::uint64_t digits = ((word - lows * '0') << half) << half;
+  digits = (digits * (10 * 256 + 1)) >> 8;
+  digits = ((digits & 0x00FF00FF00FF00FFu) * (100 * 65536 + 1)) >> 16;
+  return ((digits & 0x0000FFFF0000FFFFu) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
+}
+
+// The value of the `count` digits (at most 16) at `at`, where count + 8
+// bytes may be read: two independent halves.
+std::uint64_t digitsValue16(const char* at, std::size_t count) {
+  if (count <= 8) return digitsValue(at, count);
+  return digitsValue(at, 8) * powersOfTen[count - 8] + digitsValue(at + 8, count - 8);
+}
+
+#if defined(__SSE2__)
+
+// One bit per byte of the 32 at `at`, set for each digit.
+std::uint32_t digitBits(const char* at) {
+  const auto bits = [](const char* from) {
+    const __m128i shifted = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)),
+                                         _mm_set1_epi8('0'));
+    return static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(9)), shifted)));
+  };
+  return bits(at) | bits(at + 16) << 16;
+}
+
+// readShortNumber where at least 48 bytes may be read and the number's
+// digits are at most 16, all within the first 32 bytes: the digits found at
+// once from one mask, and the two parts' values worked out side by side
+// rather than one step after another. 0 when that is not so, and the
+// general reading decides.
+std::size_t readShortNumberAtOnce(const char* bytes, const char* end, ShortValue& value) {
+  std::size_t at = 0;
+  const bool negative = bytes[0] == '-';
+  if (negative || bytes[0] == '+') at = 1;
+  // Wide enough to shift by the 33 places a sign and 32 digits reach.
+  const std::uint64_t digits = digitBits(bytes);
+  const std::size_t integerDigits =
+      static_cast<std::size_t>(std::countr_zero(~(digits >> at)));
+  // The point and the fraction's digits, chosen without a branch: numbers
+  // with and without one come in any order.
+  const bool point = bytes[at + integerDigits] == '.';
+  const std::size_t fractionStart = at + integerDigits + (point ? 1 : 0);
+  const std::size_t fractionRun =
+      static_cast<std::size_t>(std::countr_zero(~(digits >> fractionStart)));
+  const std::size_t fractionDigits = point ? fractionRun : 0;
+  const std::size_t position = fractionStart + fractionDigits;
+  // A part that runs to the mask's end may run on: the general way then.
+  if (integerDigits + fractionDigits == 0 || integerDigits > 16 || fractionDigits > 16 ||
+      integerDigits + fractionDigits > 19 || position >= 32)
+    return 0;
+  const std::uint64_t significand =
+      digitsValue16(bytes + at, integerDigits) * powersOfTen[fractionDigits] +
+      digitsValue16(bytes + fractionStart, fractionDigits);
+  std::int64_t exponent = 0;
+  std::ptrdiff_t exponentLength = 0;
+  if ((bytes[position] | 0x20) == 'e') {
+    exponentLength = readExponent(bytes + position, end, exponent);
+    if (exponentLength < 0) return 0;
+  }
+  value.negative = negative;
+  value.significand = significand;
+  value.scale =
+      significand == 0 ? 0 : exponent - static_cast<std::int64_t>(fractionDigits);
+  return position + static_cast<std::size_t>(exponentLength);
+}
+
+#endif
+
 }  // namespace
 
 std::size_t readShortNumber(std::string_view bytes, ShortValue& value) {
+#if defined(__SSE2__)
+  if constexpr (std::endian::native == std::endian::little) {
+    if (bytes.size() >= 48) {
+      const std::size_t length =
+          readShortNumberAtOnce(bytes.data(), bytes.data() + bytes.size(), value);
+      if (length != 0) return length;
+    }
+  }
+#endif
   // Eight digits at a time where the machine's words are little-endian (the
   // digit steps assume it), for numbers of up to 19 digits, leading zeros
   // included; any other number goes the byte-wise way, which also counts
@@ -734,9 +824,11 @@ void NumberInterval::setTolerance(const Decimal& answer, const Decimal* absolute
 }
 
 bool shortWithin(const ShortValue& value, const NumberInterval::ShortEnds& ends) {
-  // Most values come to the ends' scale in one product below 10^38.
+  // Most values come to the ends' scale in one product below 10^37.
   const std::int64_t power = value.scale - ends.scale;
-  if (value.significand == 0 || (power >= 0 && power <= 19)) {
+  if (value.significand == 0 ||
+      (power >= 0 && power <= 37 &&
+       static_cast<WideInteger>(value.significand) < scalableLimits.limit[power])) {
     WideInteger scaled =
         value.significand == 0
             ? 0

@@ -257,6 +257,45 @@ std::size_t lastLineEnd(const char* bytes, std::size_t count) {
   return 0;
 }
 
+std::size_t findTokens(const char* bytes, std::size_t count, std::uint32_t* starts,
+                       std::uint32_t* ends, std::size_t most) {
+  std::size_t found = 0;   // tokens whole so far
+  std::size_t started = 0;  // tokens started so far
+  bool before = true;       // the byte before the part looked at is whitespace
+  std::size_t at = 0;
+  // A whitespace mask of 64 bytes at a time: a token starts at a byte that
+  // is not whitespace after one that is, and ends at a whitespace byte
+  // after one that is not.
+  while (found < most && count - at >= 64 && at + 64 <= 0xFFFFFFFFu) {
+    std::uint64_t space = 0;
+    for (std::size_t part = 0; part < 64; part += width) {
+      const std::uint64_t bits = whitespaceBits(bytes + at + part);
+      space |= bits << part;
+    }
+    const std::uint64_t shifted = (space << 1) | (before ? 1 : 0);
+    std::uint64_t startBits = ~space & shifted;
+    std::uint64_t endBits = space & ~shifted;
+    before = (space >> 63) != 0;
+    while (startBits != 0 && started < most) {
+      starts[started++] = static_cast<std::uint32_t>(at + std::countr_zero(startBits));
+      startBits &= startBits - 1;
+    }
+    while (endBits != 0 && found < started) {
+      ends[found++] = static_cast<std::uint32_t>(at + std::countr_zero(endBits));
+      endBits &= endBits - 1;
+    }
+    at += 64;
+  }
+  // The rest a byte at a time.
+  for (; found < most && at < count && at < 0xFFFFFFFFu; ++at) {
+    const bool space = isWhitespace(bytes[at]);
+    if (!space && before && started < most) starts[started++] = static_cast<std::uint32_t>(at);
+    if (space && !before && found < started) ends[found++] = static_cast<std::uint32_t>(at);
+    before = space;
+  }
+  return found;
+}
+
 RunCount countRun(const char* bytes, std::size_t count, bool afterWhitespace) {
   RunCount run;
   std::size_t at = 0;

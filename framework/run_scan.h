@@ -39,4 +39,13 @@ struct RunCount {
 // was, or there was none) and the line feeds.
 RunCount countRun(const char* bytes, std::size_t count, bool afterWhitespace);
 
+// Finds the tokens that lie whole inside the `count` bytes at `bytes` (a
+// token that runs to the block's end is not whole), as many as `most`:
+// token k is bytes [starts[k], ends[k]), and a whitespace byte follows it in
+// the block. The first byte starts a token when it is not whitespace.
+// Returns how many were found. The spans come from whitespace masks, so
+// that a rule can read each token without waiting for the one before.
+std::size_t findTokens(const char* bytes, std::size_t count, std::uint32_t* starts,
+                       std::uint32_t* ends, std::size_t most);
+
 }  // namespace intcheck

@@ -961,15 +961,28 @@ TEST(Decimal, ReadShortNumber) {
       {"1e-123456789", 12, false, 1, -123456789},
       {"1e1234567890", 0, false, 0, 0},
   };
-  for (const ShortNumberCase& c : cases) {
+  std::vector<ShortNumberCase> all(std::begin(cases), std::end(cases));
+  // Numbers whose digits run to the end of the 32 bytes read at once.
+  all.push_back({"12345678901234567890123456789012.5", 0, false, 0, 0});
+  all.push_back({"-1234567890123456789012345678901.", 0, false, 0, 0});
+  all.push_back({"1.234567890123456789012345678901", 0, false, 0, 0});
+  all.push_back({"0.000000000000000000000000000001", 32, false, 1, -30});
+  for (const ShortNumberCase& c : all) {
     ShortValue value;
     const std::size_t length = readShortNumber(c.bytes, value);
     EXPECT_EQ(length, c.length) << c.bytes;
+    // The same number with room after it to be read 32 bytes at once.
+    ShortValue roomy;
+    const std::string padded = std::string(c.bytes) + std::string(64, ' ');
+    EXPECT_EQ(readShortNumber(padded, roomy), c.length) << c.bytes << " with room after it";
     if (length == 0 || length != c.length) continue;
     EXPECT_EQ(value.significand, c.significand) << c.bytes;
     EXPECT_EQ(value.scale, c.scale) << c.bytes;
+    EXPECT_EQ(roomy.significand, c.significand) << c.bytes << " with room after it";
+    EXPECT_EQ(roomy.scale, c.scale) << c.bytes << " with room after it";
     if (c.significand != 0) {
       EXPECT_EQ(value.negative, c.negative) << c.bytes;
+      EXPECT_EQ(roomy.negative, c.negative) << c.bytes;
     }
     // A whole token that reads as a short number is a number of the grammar.
     const std::string_view token(c.bytes, length);
