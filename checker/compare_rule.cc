@@ -493,8 +493,12 @@ bool takeShortNumbers(Places& at, bool exact, bool spaceSensitive, const ShortVa
           readShortNumber(outputRest, output) != outputEnds[k] - outputStarts[k])
         break;
       if (exact && isInteger(answerRest.substr(0, answerEnds[k] - answerStarts[k]))) break;
-      NumberInterval::ShortEnds ends;
-      if (!shortEndsOf(answer, absolute, relative, ends) || !shortWithin(output, ends)) break;
+      const int within = shortPairWithin(answer, output, absolute, relative);
+      if (within == 0) break;
+      if (within < 0) {
+        NumberInterval::ShortEnds ends;
+        if (!shortEndsOf(answer, absolute, relative, ends) || !shortWithin(output, ends)) break;
+      }
     }
     if (k > 0) {
       pairs += k;

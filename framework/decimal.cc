@@ -661,7 +661,7 @@ DigitRun eightDigits(const char* at, std::size_t count) {
 // The value of the `count` digits (at most 8) at `at`, where eight bytes
 // may be read. No branch: the shift goes in two halves, so that a count of
 // 0 moves every byte out.
-std::uint64_t digitsValue(const char* at, std::size_t count) {
+[[gnu::always_inline]] inline std::uint64_t digitsValue(const char* at, std::size_t count) {
   constexpr std::uint64_t lows = 0x0101010101010101u;
   std::uint64_t word;
   std::memcpy(&word, at, 8);
@@ -674,7 +674,7 @@ std::uint64_t digitsValue(const char* at, std::size_t count) {
 
 // The value of the `count` digits (at most 16) at `at`, where count + 8
 // bytes may be read: two independent halves.
-std::uint64_t digitsValue16(const char* at, std::size_t count) {
+[[gnu::always_inline]] inline std::uint64_t digitsValue16(const char* at, std::size_t count) {
   if (count <= 8) return digitsValue(at, count);
   return digitsValue(at, 8) * powersOfTen[count - 8] + digitsValue(at + 8, count - 8);
 }
@@ -838,6 +838,78 @@ bool shortWithin(const ShortValue& value, const NumberInterval::ShortEnds& ends)
   }
   return compare(value, ends.lower, ends.scale) >= 0 &&
          compare(value, ends.upper, ends.scale) <= 0;
+}
+
+namespace {
+
+__extension__ using WideUnsigned = unsigned __int128;
+
+// The largest value of each power of ten p from 0 to 38 that may be
+// multiplied by 10^p without leaving 128 bits.
+constexpr struct UnsignedLimits {
+  WideUnsigned limit[39] = {};
+  constexpr UnsignedLimits() {
+    for (int p = 0; p < 39; ++p)
+      limit[p] = ~WideUnsigned{0} / static_cast<WideUnsigned>(widePowers.power[p]);
+  }
+} unsignedLimits;
+
+// 1, 0 or -1 as distance x 10^scale is at most, more than, or not found
+// against bound x 10^boundScale (bound below 2^127).
+int atMost(WideUnsigned distance, std::int64_t scale, WideUnsigned bound,
+           std::int64_t boundScale) {
+  if (distance == 0) return 1;
+  if (bound == 0) return 0;
+  const std::int64_t k = boundScale - scale;
+  if (k >= 0) {
+    // distance <= bound x 10^k
+    if (k > 38) return 1;  // bound x 10^39 is past any distance
+    if (bound > unsignedLimits.limit[k]) return 1;
+    return distance <= bound * static_cast<WideUnsigned>(widePowers.power[k]) ? 1 : 0;
+  }
+  // distance x 10^-k <= bound
+  if (distance > bound) return 0;
+  if (-k > 38 || distance > unsignedLimits.limit[-k]) return 0;
+  return distance * static_cast<WideUnsigned>(widePowers.power[-k]) <= bound ? 1 : 0;
+}
+
+}  // namespace
+
+int shortPairWithin(const ShortValue& answer, const ShortValue& output,
+                    const ShortValue* absolute, const ShortValue* relative) {
+  // |s - a| at the lower of the two scales, both within 19 powers of it.
+  const std::int64_t scale = answer.scale < output.scale ? answer.scale : output.scale;
+  const std::int64_t answerShift = answer.scale - scale;
+  const std::int64_t outputShift = output.scale - scale;
+  if ((answer.significand != 0 && answerShift > 19) ||
+      (output.significand != 0 && outputShift > 19))
+    return -1;
+  const WideUnsigned a = answer.significand == 0
+                             ? 0
+                             : static_cast<WideUnsigned>(answer.significand) *
+                                   static_cast<WideUnsigned>(powersOfTen[answerShift]);
+  const WideUnsigned s = output.significand == 0
+                             ? 0
+                             : static_cast<WideUnsigned>(output.significand) *
+                                   static_cast<WideUnsigned>(powersOfTen[outputShift]);
+  const bool sameSide = answer.significand == 0 || output.significand == 0 ||
+                        answer.negative == output.negative;
+  const WideUnsigned distance = sameSide ? (a > s ? a - s : s - a) : a + s;
+  bool undecided = false;
+  if (absolute) {
+    const int result = atMost(distance, scale, absolute->significand, absolute->scale);
+    if (result == 1) return 1;
+    undecided = result < 0;
+  }
+  if (relative) {
+    const WideUnsigned width = static_cast<WideUnsigned>(relative->significand) *
+                               static_cast<WideUnsigned>(answer.significand);
+    const int result = atMost(distance, scale, width, relative->scale + answer.scale);
+    if (result == 1) return 1;
+    undecided = undecided || result < 0;
+  }
+  if (!absolute && !relative) return distance == 0 ? 1 : 0;
+  return undecided ? -1 : 0;
 }
 
 bool NumberInterval::contains(const Decimal& value) {

@@ -350,4 +350,12 @@ bool shortEndsOf(const ShortValue& answer, const ShortValue* absolute,
 // True when `value` lies within the valid short `ends`, both included.
 bool shortWithin(const ShortValue& value, const NumberInterval::ShortEnds& ends);
 
+// The tolerance test of two short values in one step, without the ends:
+// 1 when `output` lies within `absolute` or `relative` of `answer` (null
+// for one not set), as shortEndsOf and shortWithin find; 0 when it does
+// not; -1 when the values lie too many powers of ten apart for this test,
+// and those two decide.
+int shortPairWithin(const ShortValue& answer, const ShortValue& output,
+                    const ShortValue* absolute, const ShortValue* relative);
+
 }  // namespace intcheck

@@ -845,6 +845,7 @@ TEST(Decimal, AgreesWithLongArithmetic) {
   auto epsilon = std::make_unique<Decimal>();
   auto second = std::make_unique<Decimal>();
   int shortlyDecided = 0;
+  int pairsDecided = 0;
   for (int round = 0; round < 3000; ++round) {
     const std::string answerToken = token(true);
     const std::string epsilonToken = token(false);
@@ -896,6 +897,15 @@ TEST(Decimal, AgreesWithLongArithmetic) {
         EXPECT_EQ(shortWithin(shortOutput, shortEnds), expected)
             << "short path, mode " << mode << ": answer " << answerToken << ", tolerances "
             << epsilonToken << " " << secondToken << ", output " << output;
+        const int pair = shortPairWithin(
+            shortAnswer, shortOutput, absoluteOracle ? &shortEpsilon : nullptr,
+            mode == 4 ? &shortSecond : (relativeOracle ? &shortEpsilon : nullptr));
+        if (pair >= 0) {
+          ++pairsDecided;
+          EXPECT_EQ(pair == 1, expected)
+              << "pair test, mode " << mode << ": answer " << answerToken << ", tolerances "
+              << epsilonToken << " " << secondToken << ", output " << output;
+        }
       }
       const std::string label = "mode " + std::to_string(mode) + ": answer " + answerToken +
                                 ", tolerances " + epsilonToken + " " + secondToken;
@@ -909,6 +919,7 @@ TEST(Decimal, AgreesWithLongArithmetic) {
   }
   // Most of these numbers are short: the short path was truly compared.
   EXPECT_GT(shortlyDecided, 3000);
+  EXPECT_GT(pairsDecided, 3000);
 }
 
 struct ShortNumberCase {
