@@ -349,15 +349,10 @@ void takeEqualTokens(Places& at) {
   at.output.takeRun(cut, lineFeeds);
 }
 
-// Compares the two streams' next tokens (each begins with a byte that is
-// not whitespace) as strings, case as chosen, in the buffers' wide steps,
-// quoting both into answerToken.quote and outputQuote; true when they are
-// equal. Both tokens are taken whole.
-bool streamedTokensEqual(Places& at) {
-  Reader& answer = at.answer;
-  Reader& output = at.output;
-  answerToken.quote.clear();
-  outputQuote.clear();
+// Compares the readers' next tokens (each begins with a byte that is not
+// whitespace) as strings, case as chosen, in the buffers' wide steps, adding
+// each to its quote; true when they are equal. Both tokens are taken whole.
+bool tokensEqual(Reader& answer, Reader& output, Quote& answerQuote, Quote& outputQuote) {
   bool equal = true;
   for (;;) {
     const bool answerEnds = answer.atEnd() || isWhitespace(answer.peek());
@@ -376,16 +371,16 @@ bool streamedTokensEqual(Places& at) {
     const Alike alike = alikeAhead(answer, output);
     const std::size_t run =
         alike.equal ? firstWhitespace(alike.same.data(), alike.same.size()) : 0;
-    answerToken.quote.add(expected);
+    answerQuote.add(expected);
     outputQuote.add(got);
     if (run > 0) {
-      answerToken.quote.addRun(alike.same.data(), run);
+      answerQuote.addRun(alike.same.data(), run);
       outputQuote.addRun(alike.same.data(), run);
     }
     answer.takeRun(run, 0);
     output.takeRun(run, 0);
   }
-  answer.takeTokenInto(answerToken.quote);
+  answer.takeTokenInto(answerQuote);
   output.takeTokenInto(outputQuote);
   return equal;
 }
@@ -618,7 +613,9 @@ void readAnswerValue(const Places& at) {
       }
       if (spaceMismatch) finish(PE, sayWith(spaceDiffers, decimal(at.token), decimal(spaceLine)));
       const std::uint64_t outputTokenLine = at.output.line();
-      if (!streamedTokensEqual(at))
+      answerToken.quote.clear();
+      outputQuote.clear();
+      if (!tokensEqual(at.answer, at.output, answerToken.quote, outputQuote))
         finish(WA, sayWith(tokenDiffers, decimal(at.token), decimal(answerToken.line),
                            decimal(outputTokenLine), answerToken.quote.shown(),
                            outputQuote.shown()));
@@ -888,26 +885,7 @@ bool restOfLineBlank(Reader& reader) { return !reader.skipToTokenInLine(); }
       }
       first = false;
       outputHadToken = true;
-      bool equal = true;
-      for (;;) {
-        const bool answerEnds = answer.atEnd() || isWhitespace(answer.peek());
-        const bool outputEnds = output.atEnd() || isWhitespace(output.peek());
-        if (answerEnds || outputEnds) {
-          equal = answerEnds == outputEnds;
-          break;
-        }
-        const unsigned char a = answer.take();
-        const unsigned char o = output.take();
-        answerLineQuote.add(a);
-        outputQuote.add(o);
-        if (a != o && (caseMatters || folded(a) != folded(o))) {
-          equal = false;
-          break;
-        }
-      }
-      if (!equal) {
-        while (!answer.atEnd() && !isWhitespace(answer.peek())) answerLineQuote.add(answer.take());
-        while (!output.atEnd() && !isWhitespace(output.peek())) outputQuote.add(output.take());
+      if (!tokensEqual(answer, output, answerLineQuote, outputQuote)) {
         quoteRestOfLine(answer, answerLineQuote, true);
         quoteRestOfLine(output, outputQuote, true);
         finish(WA, sayWith(lineDiffers, decimal(answerLine), decimal(outputLineNumber),
