@@ -367,16 +367,17 @@ bool tokensEqual(Reader& answer, Reader& output, Quote& answerQuote, Quote& outp
       equal = false;
       break;
     }
-    // Equal bytes: with them, the run of token bytes both have alike.
-    const Alike alike = alikeAhead(answer, output);
-    const std::size_t run =
-        alike.equal ? firstWhitespace(alike.same.data(), alike.same.size()) : 0;
+    // Equal bytes: with them, the bytes of the answer's token that the
+    // buffers show, as far as the output has them alike (looked for in the
+    // token alone: the files may be alike far past it).
+    const std::string_view a = answer.stream().buffered();
+    const std::string_view o = output.stream().buffered();
+    const std::size_t token = firstWhitespace(a.data(), a.size() < o.size() ? a.size() : o.size());
+    const std::size_t run = got == expected ? equalLength(a.data(), o.data(), token) : 0;
     answerQuote.add(expected);
     outputQuote.add(got);
-    if (run > 0) {
-      answerQuote.addRun(alike.same.data(), run);
-      outputQuote.addRun(alike.same.data(), run);
-    }
+    answerQuote.addRun(a.data(), run);
+    outputQuote.addRun(o.data(), run);
     answer.takeRun(run, 0);
     output.takeRun(run, 0);
   }
