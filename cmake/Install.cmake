@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # What `cmake --install` puts, and the Debian package made from the same
 # rules (`cpack`, or the package workflow preset):
-#   bin/                           intcheck and its judge programs
+#   bin/                           intcheck and its judge programs, the
+#                                  comparator's, and intcheck-verify (Linux)
 #   LIBDIR/                        the framework, one library per protocol,
 #                                  the platform and the process's end
 #   LIBDIR/intcheck/objects/       the program's entry (an object file)
@@ -12,7 +13,7 @@
 #   include/intcheck/              framework.h, the jury's entry, and the
 #                                  framework/ and platform/ headers it reads
 #   share/man/man1, man3           intcheck(1), intcheck-compare(1),
-#                                  intcheck-framework(3)
+#                                  intcheck-verify(1), intcheck-framework(3)
 #   share/doc/intcheck/            README.md, CONTRIBUTING.md, copyright, changelog
 #   share/doc/intcheck/docs/       docs/*.md
 #   share/doc/intcheck/examples/custom-checker/
@@ -43,7 +44,8 @@ set(INTCHECK_JUDGES_DIR "lib/intcheck/judges")
 
 # Every text that names the version says this project's: a release changes
 # them together.
-foreach(page docs/man/intcheck.1 docs/man/intcheck-compare.1 docs/man/intcheck-framework.3)
+foreach(page docs/man/intcheck.1 docs/man/intcheck-compare.1 docs/man/intcheck-verify.1
+             docs/man/intcheck-framework.3)
   file(STRINGS "${PROJECT_SOURCE_DIR}/${page}" heading REGEX "^\\.TH ")
   if(NOT heading MATCHES "\"intcheck ${PROJECT_VERSION}\"")
     message(FATAL_ERROR "${page}: its .TH line does not name intcheck ${PROJECT_VERSION}")
@@ -54,7 +56,8 @@ if(NOT latest MATCHES "^intcheck \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "docs/changelog: its first entry is not version ${PROJECT_VERSION}")
 endif()
 set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  docs/man/intcheck.1 docs/man/intcheck-compare.1 docs/man/intcheck-framework.3 docs/changelog)
+  docs/man/intcheck.1 docs/man/intcheck-compare.1 docs/man/intcheck-verify.1
+  docs/man/intcheck-framework.3 docs/changelog)
 
 # --- Headers ----------------------------------------------------------------
 
@@ -118,6 +121,12 @@ foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
 endforeach()
 install(TARGETS ${intcheck_programs} ${intcheck_compare_programs}
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# The verifier, which runs checkers as a Linux judge does, where it is built.
+set(intcheck_tool_programs)
+if(TARGET intcheck-verify)
+  set(intcheck_tool_programs intcheck-verify)
+  install(TARGETS intcheck-verify RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
 
 # The exported names are the intcheck:: names this tree gives the same
 # targets, so that IntcheckAddChecker.cmake links the same way in both.
@@ -188,7 +197,7 @@ find_program(INTCHECK_GZIP gzip REQUIRED)
 set(man_out "${PROJECT_BINARY_DIR}/man")
 file(MAKE_DIRECTORY "${man_out}")
 set(man_pages)
-foreach(page intcheck.1 intcheck-compare.1 intcheck-framework.3)
+foreach(page intcheck.1 intcheck-compare.1 intcheck-verify.1 intcheck-framework.3)
   add_custom_command(OUTPUT "${man_out}/${page}.gz"
     COMMAND "${INTCHECK_GZIP}" -9 -n -c "${PROJECT_SOURCE_DIR}/docs/man/${page}"
             > "${man_out}/${page}.gz"
@@ -219,6 +228,9 @@ foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
 endforeach()
 install(FILES "${man_out}/intcheck.1.gz" "${man_out}/intcheck-compare.1.gz" ${man_links}
   DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+if(TARGET intcheck-verify)
+  install(FILES "${man_out}/intcheck-verify.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+endif()
 install(FILES "${man_out}/intcheck-framework.3.gz"
   DESTINATION "${CMAKE_INSTALL_MANDIR}/man3")
 
@@ -249,7 +261,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(overrides "${PROJECT_BINARY_DIR}/lintian/intcheck")
 set(override_lines "# The checker programs are static by design: see docs/performance.md.\n")
 if(INTCHECK_STATIC)
-  foreach(program IN LISTS intcheck_programs intcheck_compare_programs)
+  foreach(program IN LISTS intcheck_programs intcheck_compare_programs intcheck_tool_programs)
     string(APPEND override_lines
       "intcheck: statically-linked-binary [usr/${CMAKE_INSTALL_BINDIR}/${program}]\n")
   endforeach()
@@ -278,6 +290,11 @@ intcheck-compare, built in the same four protocols, is the comparator
 most problems need: tokens, lines, bytes, integers of any size or yes/no
 answers, numbers within a tolerance decided exactly, with the option
 words of the problem package format's default output validator.
+.
+intcheck-verify probes any jury's checker, of any of the four protocols,
+before the contest: it runs the checker as its judge would on outputs
+that must be accepted, rejected or survived, and reports crashes, hangs,
+wrong verdicts and faults of the judge's protocol.
 .
 The package also holds the checking framework as static libraries,
 headers and a CMake package, from which a jury builds a checker of its
