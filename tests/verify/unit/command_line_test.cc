@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+#include "verify/command_line.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace intcheck::verify {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(CommandLine, ThreeNamesAloneTakeTheDefaults) {
+  const CommandLine line = parseCommandLine({"./checker", "in.txt", "ans.txt"});
+  EXPECT_EQ(line.fault, "");
+  EXPECT_FALSE(line.help);
+  const Settings& settings = line.settings;
+  EXPECT_EQ(settings.checker, "./checker");
+  EXPECT_EQ(settings.input, "in.txt");
+  EXPECT_EQ(settings.answer, "ans.txt");
+  EXPECT_EQ(settings.protocol, Protocol::Native);
+  EXPECT_TRUE(settings.optionWords.empty());
+  EXPECT_TRUE(settings.acceptedFiles.empty());
+  EXPECT_TRUE(settings.rejectedFiles.empty());
+  EXPECT_FALSE(settings.oneAnswer);
+  EXPECT_FALSE(settings.json);
+  EXPECT_EQ(settings.timeLimitSeconds, 10);
+  EXPECT_EQ(settings.memoryLimitMib, 1024U);
+  EXPECT_EQ(settings.outputLimitMib, 8U);
+}
+
+TEST(CommandLine, EveryOptionInAnyPlaceAndBothForms) {
+  const CommandLine line = parseCommandLine(
+      {"--option", "lines", "checker", "--protocol=kattis", "--accepted", "a1", "--one-answer",
+       "in", "--rejected=r1", "--option=", "--time-limit", "2.5", "--accepted", "a2",
+       "--memory-limit=64", "--output-limit", "1024", "--json", "ans", "--option", "-x"});
+  ASSERT_EQ(line.fault, "");
+  const Settings& settings = line.settings;
+  EXPECT_EQ(settings.protocol, Protocol::Kattis);
+  // Words keep their order, an empty one and one that starts with a dash
+  // included.
+  EXPECT_EQ(settings.optionWords, (Arguments{"lines", "", "-x"}));
+  EXPECT_EQ(settings.acceptedFiles, (Arguments{"a1", "a2"}));
+  EXPECT_EQ(settings.rejectedFiles, (Arguments{"r1"}));
+  EXPECT_TRUE(settings.oneAnswer);
+  EXPECT_TRUE(settings.json);
+  EXPECT_EQ(settings.timeLimitSeconds, 2.5);
+  EXPECT_EQ(settings.memoryLimitMib, 64U);
+  EXPECT_EQ(settings.outputLimitMib, 1024U);
+  EXPECT_EQ(settings.checker, "checker");
+  EXPECT_EQ(settings.input, "in");
+  EXPECT_EQ(settings.answer, "ans");
+}
+
+TEST(CommandLine, EveryProtocolByItsName) {
+  for (const auto& [name, protocol] :
+       {std::pair{"native", Protocol::Native}, std::pair{"kattis", Protocol::Kattis},
+        std::pair{"cms", Protocol::Cms}, std::pair{"ejudge", Protocol::Ejudge}}) {
+    const CommandLine line = parseCommandLine({"--protocol", name, "c", "i", "a"});
+    EXPECT_EQ(line.fault, "") << name;
+    EXPECT_EQ(line.settings.protocol, protocol) << name;
+    EXPECT_EQ(protocolName(protocol), name);
+  }
+}
+
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+  const CommandLine line = parseCommandLine({"--json", "--", "--help", "-", "--x"});
+  ASSERT_EQ(line.fault, "");
+  EXPECT_FALSE(line.help);
+  EXPECT_TRUE(line.settings.json);
+  EXPECT_EQ(line.settings.checker, "--help");
+  EXPECT_EQ(line.settings.input, "-");
+  EXPECT_EQ(line.settings.answer, "--x");
+}
+
+TEST(CommandLine, LimitsAtTheirEdges) {
+  struct Case {
+    Arguments options;
+    double seconds;
+    std::uint64_t memory;
+    std::uint64_t output;
+  };
+  const std::vector<Case> cases = {
+      {{"--time-limit", "0.001"}, 0.001, 1024, 8},
+      {{"--time-limit", "86400"}, 86400, 1024, 8},
+      {{"--time-limit", "007"}, 7, 1024, 8},
+      {{"--memory-limit", "1"}, 10, 1, 8},
+      {{"--memory-limit", "1048576"}, 10, 1048576, 8},
+      {{"--output-limit", "1"}, 10, 1024, 1},
+      {{"--output-limit", "1024"}, 10, 1024, 1024},
+  };
+  for (const Case& c : cases) {
+    Arguments arguments = c.options;
+    arguments.insert(arguments.end(), {"c", "i", "a"});
+    const CommandLine line = parseCommandLine(arguments);
+    EXPECT_EQ(line.fault, "") << c.options[1];
+    EXPECT_EQ(line.settings.timeLimitSeconds, c.seconds) << c.options[1];
+    EXPECT_EQ(line.settings.memoryLimitMib, c.memory) << c.options[1];
+    EXPECT_EQ(line.settings.outputLimitMib, c.output) << c.options[1];
+  }
+}
+
+TEST(CommandLine, FaultsSayWhatIsWrong) {
+  struct Case {
+    Arguments arguments;
+    std::string fault;
+  };
+  const std::vector<Case> cases = {
+      {{"c", "i"}, "CHECKER, INPUT and ANSWER are three names; 2 were given"},
+      {{"c", "i", "a", "b"}, "CHECKER, INPUT and ANSWER are three names; 4 were given"},
+      {{}, "CHECKER, INPUT and ANSWER are three names; 0 were given"},
+      {{"c"}, "CHECKER, INPUT and ANSWER are three names; 1 was given"},
+      {{"--verbose", "c", "i", "a"}, "unknown option --verbose"},
+      {{"--json=yes", "c", "i", "a"}, "--json takes no value"},
+      {{"c", "i", "a", "--option"}, "--option needs a value"},
+      {{"--protocol", "domjudge", "c", "i", "a"},
+       "--protocol: \"domjudge\" is none of native, kattis, cms, ejudge"},
+      {{"--protocol", "Native", "c", "i", "a"},
+       "--protocol: \"Native\" is none of native, kattis, cms, ejudge"},
+      {{"--protocol", "cms", "--protocol", "cms", "c", "i", "a"}, "--protocol is given twice"},
+      {{"--time-limit", "1", "--time-limit=2", "c", "i", "a"}, "--time-limit is given twice"},
+      {{"--memory-limit", "1", "--memory-limit", "1", "c", "i", "a"},
+       "--memory-limit is given twice"},
+      {{"--output-limit", "1", "--output-limit", "1", "c", "i", "a"},
+       "--output-limit is given twice"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(parseCommandLine(c.arguments).fault, c.fault)
+        << ::testing::PrintToString(c.arguments);
+}
+
+TEST(CommandLine, NumbersOutOfTheirRangeAreFaults) {
+  const std::string seconds = " is no number of seconds above 0 and at most 86400";
+  const std::string memory = " is no whole number of MiB from 1 to 1048576";
+  const std::string output = " is no whole number of MiB from 1 to 1024";
+  struct Case {
+    std::string option;
+    std::string value;
+    std::string range;
+  };
+  const std::vector<Case> cases = {
+      {"--time-limit", "0", seconds},       {"--time-limit", "0.0", seconds},
+      {"--time-limit", "-1", seconds},      {"--time-limit", "+1", seconds},
+      {"--time-limit", "1e3", seconds},     {"--time-limit", "inf", seconds},
+      {"--time-limit", "nan", seconds},     {"--time-limit", "86400.5", seconds},
+      {"--time-limit", "2s", seconds},      {"--time-limit", "", seconds},
+      {"--time-limit", ".5", seconds},      {"--memory-limit", "0", memory},
+      {"--memory-limit", "1.5", memory},    {"--memory-limit", "1048577", memory},
+      {"--memory-limit", "-64", memory},    {"--memory-limit", "64M", memory},
+      {"--memory-limit", "99999999999999999999999", memory},
+      {"--output-limit", "0", output},      {"--output-limit", "1025", output},
+      {"--output-limit", " 8", output},     {"--output-limit", "8 ", output},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(parseCommandLine({c.option, c.value, "c", "i", "a"}).fault,
+              c.option + ": \"" + c.value + "\"" + c.range)
+        << c.option << " " << c.value;
+}
+
+TEST(CommandLine, HelpWinsOverFaults) {
+  for (const Arguments& arguments :
+       {Arguments{"--help"}, Arguments{"--bogus", "--help"}, Arguments{"c", "--help", "x", "y"}}) {
+    const CommandLine line = parseCommandLine(arguments);
+    EXPECT_TRUE(line.help) << ::testing::PrintToString(arguments);
+    EXPECT_EQ(line.fault, "") << ::testing::PrintToString(arguments);
+  }
+}
+
+TEST(CommandLine, UsageNamesEveryOption) {
+  const std::string usage = usageText;
+  for (const char* option :
+       {"--protocol native|kattis|cms|ejudge", "--option WORD", "--accepted FILE",
+        "--rejected FILE", "--one-answer", "--time-limit S", "--memory-limit MIB",
+        "--output-limit MIB", "--json", "CHECKER INPUT ANSWER"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace intcheck::verify
