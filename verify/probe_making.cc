@@ -327,8 +327,10 @@ Recipe recipeFor(Making making, const RightShape& shape, std::uint64_t bigSize) 
     case Making::TrailingSpaces:
       return Recipe{{Piece::rewritten(Rewrite::TrailingSpaces)}, ""};
     case Making::BlankLine: {
+      // A line of spaces, not an empty one (that is lenient:extra-newline):
+      // what a loop that prints a space after each of no items leaves.
       const bool unended = size > 0 && !shape.endsWithLineFeed;
-      return Recipe{{whole, Piece::text(unended ? lineEnd + lineEnd : lineEnd)}, ""};
+      return Recipe{{whole, Piece::text(unended ? lineEnd + " " + lineEnd : " " + lineEnd)}, ""};
     }
     case Making::Empty:
       return withToken({});

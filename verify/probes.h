@@ -31,7 +31,7 @@ enum class Making : std::uint8_t {
   ExtraNewline,     // one more line end at the end
   Crlf,             // every line end CR LF
   TrailingSpaces,   // a space before each line end, and at the end of an unended last line
-  BlankLine,        // the last line ended, then an empty line
+  BlankLine,        // the last line ended, then a line of one space
   Empty,            // nothing
   Whitespace,       // a space and a line end
   Random,           // 1 KiB of bytes from a fixed seed

@@ -119,11 +119,11 @@ TEST(ProbeMaking, TrailingSpaceBeforeEachLineEnd) {
 
 TEST(ProbeMaking, BlankLineAfterTheLastLine) {
   expectProbes(Making::BlankLine, {
-                                      {"5\n", "5\n\n"},
-                                      {"5", "5\n\n"},
-                                      {"5\r\n", "5\r\n\r\n"},
-                                      {"1\r\n2", "1\r\n2\r\n\r\n"},
-                                      {"", "\n"},
+                                      {"5\n", "5\n \n"},
+                                      {"5", "5\n \n"},
+                                      {"5\r\n", "5\r\n \r\n"},
+                                      {"1\r\n2", "1\r\n2\r\n \r\n"},
+                                      {"", " \n"},
                                   });
 }
 
