@@ -78,7 +78,10 @@ TEST(RunScan, AgreesWithPlainLoops) {
     }
     // The same block, and a copy changed at one place (or none).
     std::string other = bytes;
-    if (length > 0 && round % 4 != 0) other[random() % length] ^= static_cast<char>(1 + random() % 255);
+    if (length > 0 && round % 4 != 0) {
+      char& changed = other[random() % length];
+      changed = static_cast<char>(static_cast<unsigned char>(changed) ^ (1 + random() % 255));
+    }
     EXPECT_EQ(equalLength(at, other.data(), length), plainEqual(bytes, other, length)) << label;
   }
 }
