@@ -18,12 +18,11 @@ namespace intcheck::platform {
 // A closed standard descriptor is opened on /dev/null first, so that no file
 // or pipe of the tool can take its number and reach a child as one of its
 // standard streams. It becomes the reaper of whatever its children leave
-// behind, so that
-// runChild can end those too. An interrupt or a request to terminate
-// (SIGINT, SIGTERM) then ends the running child's process group at once and
-// is remembered for stopRequested(); a second one ends the tool itself at
-// once with status 2, leaving its files. A write to a pipe that nobody reads
-// fails instead of ending the process.
+// behind, so that runChild can end those too. An interrupt or a request to
+// terminate (SIGINT, SIGTERM) then ends the running child's process group at
+// once and is remembered for stopRequested(); a second one ends the tool
+// itself at once with status 2, leaving its files. A write to a pipe that
+// nobody reads fails instead of ending the process.
 void prepareForChildren();
 
 // True once an interrupt or a request to terminate has arrived. The caller
