@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "framework/alike_pairs.h"
 #include "framework/decimal.h"
 #include "framework/decimal_stream.h"
 #include "framework/file_name.h"
@@ -460,10 +461,12 @@ bool outputEqualsAnswer(Places& at) {
 // it does not take (a long or odd token, the exact integers' rule, a number
 // outside) is left to the general path, which judges and reports it: both
 // decide a pair they both see alike, from the same short ends and the same
-// exact comparison. The tokens of a batch are found first, from whitespace
-// masks, so that each pair is read without waiting for the one before.
+// exact comparison. Pairs written alike go the quickest way, `alike` (null
+// when whitespace matters); the others are read as short numbers, their
+// tokens found first, from whitespace masks, so that each pair is read
+// without waiting for the one before.
 bool takeShortNumbers(Places& at, bool exact, bool spaceSensitive, const ShortValue* absolute,
-                      const ShortValue* relative) {
+                      const ShortValue* relative, const PairTolerance* alike) {
   constexpr std::size_t batch = 64;
   static std::uint32_t answerStarts[batch], answerEnds[batch];
   static std::uint32_t outputStarts[batch], outputEnds[batch];
@@ -473,7 +476,17 @@ bool takeShortNumbers(Places& at, bool exact, bool spaceSensitive, const ShortVa
   std::size_t outputTaken = 0;
   std::uint64_t pairs = 0;
   for (;;) {
-    const std::size_t most = spaceSensitive ? 1 : batch;
+    // After a run of alike pairs, one pair the other way, then alike again.
+    std::size_t most = spaceSensitive ? 1 : batch;
+    if (alike) {
+      const AlikeRun run = takeAlikePairs(a, answerTaken, o, outputTaken, *alike);
+      if (run.pairs > 0) {
+        pairs += run.pairs;
+        answerTaken = run.answerEnd;
+        outputTaken = run.outputEnd;
+        most = 1;
+      }
+    }
     const std::size_t answerFound = findTokens(a.data() + answerTaken, a.size() - answerTaken,
                                                answerStarts, answerEnds, most);
     const std::size_t outputFound = findTokens(o.data() + outputTaken, o.size() - outputTaken,
@@ -580,6 +593,7 @@ void readAnswerValue(const Places& at) {
     shortAbsolute = readShort(absoluteTolerance, shortAbsoluteValue);
   if (ruleOption(relativeTolerance).given)
     shortRelative = readShort(relativeTolerance, shortRelativeValue);
+  const PairTolerance alike(shortAbsolute, shortRelative, exact);
   for (;;) {
     takeEqualTokens(at);
     // The whitespace before the next token, compared byte for byte when it
@@ -623,7 +637,8 @@ void readAnswerValue(const Places& at) {
       continue;
     }
     if (shortPath && !spaceMismatch &&
-        takeShortNumbers(at, exact, spaceSensitive, shortAbsolute, shortRelative))
+        takeShortNumbers(at, exact, spaceSensitive, shortAbsolute, shortRelative,
+                         spaceSensitive ? nullptr : &alike))
       continue;
     holdAnswerToken(at.answer);
     if (at.output.atEnd()) outputEnded(at);

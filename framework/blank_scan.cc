@@ -141,6 +141,17 @@ bool haveAvx2() {
   return (b & bit_AVX2) != 0;
 }
 
+bool haveAvx2WithBitInstructions() {
+  if (!haveAvx2()) return false;
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  __cpuid(1, a, b, c, d);
+  if ((c & bit_POPCNT) == 0) return false;
+  __cpuid_count(7, 0, a, b, c, d);
+  if ((b & bit_BMI) == 0 || (b & bit_BMI2) == 0) return false;
+  __cpuid(0x80000001, a, b, c, d);
+  return (c & bit_LZCNT) != 0;
+}
+
 namespace {
 
 // Each byte of `chunk` that is a blank as all ones, every other byte zero.
@@ -185,6 +196,8 @@ __attribute__((target("avx2"))) std::size_t avx2(const unsigned char* bytes,
 #else
 
 bool haveAvx2() { return false; }
+
+bool haveAvx2WithBitInstructions() { return false; }
 
 std::size_t avx2(const unsigned char* bytes, std::size_t count) {
   return sse2(bytes, count);

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "framework/digit_words.h"
 #include "framework/number_syntax.h"
 
 #if defined(__SSE2__)
@@ -453,30 +454,6 @@ int compare(const Decimal& value, const DecimalBound& bound) {
 
 namespace {
 
-// 10^0 to 10^19, all below 2^64.
-constexpr std::uint64_t powersOfTen[20] = {
-    1u,
-    10u,
-    100u,
-    1000u,
-    10000u,
-    100000u,
-    1000000u,
-    10000000u,
-    100000000u,
-    1000000000u,
-    10000000000u,
-    100000000000u,
-    1000000000000u,
-    10000000000000u,
-    100000000000000u,
-    1000000000000000u,
-    10000000000000000u,
-    100000000000000000u,
-    1000000000000000000u,
-    10000000000000000000u,
-};
-
 // 10^0 to 10^38, as wide integers.
 constexpr struct WidePowers {
   WideInteger power[39] = {};
@@ -658,27 +635,6 @@ DigitRun eightDigits(const char* at, std::size_t count) {
   return {length, digits};
 }
 
-// The value of the `count` digits (at most 8) at `at`, where eight bytes
-// may be read. No branch: the shift goes in two halves, so that a count of
-// 0 moves every byte out.
-[[gnu::always_inline]] inline std::uint64_t digitsValue(const char* at, std::size_t count) {
-  constexpr std::uint64_t lows = 0x0101010101010101u;
-  std::uint64_t word;
-  std::memcpy(&word, at, 8);
-  const std::size_t half = 4 * (8 - count);
-  std::uint64_t digits = ((word - lows * '0') << half) << half;
-  digits = (digits * (10 * 256 + 1)) >> 8;
-  digits = ((digits & 0x00FF00FF00FF00FFu) * (100 * 65536 + 1)) >> 16;
-  return ((digits & 0x0000FFFF0000FFFFu) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
-}
-
-// The value of the `count` digits (at most 16) at `at`, where count + 8
-// bytes may be read: two independent halves.
-[[gnu::always_inline]] inline std::uint64_t digitsValue16(const char* at, std::size_t count) {
-  if (count <= 8) return digitsValue(at, count);
-  return digitsValue(at, 8) * powersOfTen[count - 8] + digitsValue(at + 8, count - 8);
-}
-
 #if defined(__SSE2__)
 
 // One bit per byte of the 32 at `at`, set for each digit.
@@ -842,8 +798,6 @@ bool shortWithin(const ShortValue& value, const NumberInterval::ShortEnds& ends)
 
 namespace {
 
-__extension__ using WideUnsigned = unsigned __int128;
-
 // The largest value of each power of ten p from 0 to 38 that may be
 // multiplied by 10^p without leaving 128 bits.
 constexpr struct UnsignedLimits {
@@ -854,23 +808,23 @@ constexpr struct UnsignedLimits {
   }
 } unsignedLimits;
 
-// 1, 0 or -1 as distance x 10^scale is at most, more than, or not found
-// against bound x 10^boundScale (bound below 2^127).
-int atMost(WideUnsigned distance, std::int64_t scale, WideUnsigned bound,
-           std::int64_t boundScale) {
-  if (distance == 0) return 1;
-  if (bound == 0) return 0;
+// True when distance x 10^scale is at most bound x 10^boundScale (bound
+// below 2^127).
+bool atMost(WideUnsigned distance, std::int64_t scale, WideUnsigned bound,
+            std::int64_t boundScale) {
+  if (distance == 0) return true;
+  if (bound == 0) return false;
   const std::int64_t k = boundScale - scale;
   if (k >= 0) {
     // distance <= bound x 10^k
-    if (k > 38) return 1;  // bound x 10^39 is past any distance
-    if (bound > unsignedLimits.limit[k]) return 1;
-    return distance <= bound * static_cast<WideUnsigned>(widePowers.power[k]) ? 1 : 0;
+    if (k > 38) return true;  // bound x 10^39 is past any distance
+    if (bound > unsignedLimits.limit[k]) return true;
+    return distance <= bound * static_cast<WideUnsigned>(widePowers.power[k]);
   }
   // distance x 10^-k <= bound
-  if (distance > bound) return 0;
-  if (-k > 38 || distance > unsignedLimits.limit[-k]) return 0;
-  return distance * static_cast<WideUnsigned>(widePowers.power[-k]) <= bound ? 1 : 0;
+  if (distance > bound) return false;
+  if (-k > 38 || distance > unsignedLimits.limit[-k]) return false;
+  return distance * static_cast<WideUnsigned>(widePowers.power[-k]) <= bound;
 }
 
 }  // namespace
@@ -895,21 +849,17 @@ int shortPairWithin(const ShortValue& answer, const ShortValue& output,
   const bool sameSide = answer.significand == 0 || output.significand == 0 ||
                         answer.negative == output.negative;
   const WideUnsigned distance = sameSide ? (a > s ? a - s : s - a) : a + s;
-  bool undecided = false;
-  if (absolute) {
-    const int result = atMost(distance, scale, absolute->significand, absolute->scale);
-    if (result == 1) return 1;
-    undecided = result < 0;
-  }
-  if (relative) {
-    const WideUnsigned width = static_cast<WideUnsigned>(relative->significand) *
-                               static_cast<WideUnsigned>(answer.significand);
-    const int result = atMost(distance, scale, width, relative->scale + answer.scale);
-    if (result == 1) return 1;
-    undecided = undecided || result < 0;
-  }
-  if (!absolute && !relative) return distance == 0 ? 1 : 0;
-  return undecided ? -1 : 0;
+  return shortDistanceWithin(distance, scale, answer, absolute, relative) ? 1 : 0;
+}
+
+bool shortDistanceWithin(WideUnsigned distance, std::int64_t scale, const ShortValue& answer,
+                         const ShortValue* absolute, const ShortValue* relative) {
+  if (!absolute && !relative) return distance == 0;
+  if (absolute && atMost(distance, scale, absolute->significand, absolute->scale)) return true;
+  if (!relative) return false;
+  const WideUnsigned width = static_cast<WideUnsigned>(relative->significand) *
+                             static_cast<WideUnsigned>(answer.significand);
+  return atMost(distance, scale, width, relative->scale + answer.scale);
 }
 
 bool NumberInterval::contains(const Decimal& value) {

@@ -225,6 +225,8 @@ enum class ToleranceKind : std::uint8_t { Absolute, Relative, Either };
 
 // A signed 128-bit integer, which g++ and clang give as an extension.
 __extension__ using WideInteger = __int128;
+// Its unsigned kind, for distances.
+__extension__ using WideUnsigned = unsigned __int128;
 
 // A value of at most 19 significant digits as an integer and a power of
 // ten: (negative ? -1 : 1) x significand x 10^scale.
@@ -357,5 +359,12 @@ bool shortWithin(const ShortValue& value, const NumberInterval::ShortEnds& ends)
 // and those two decide.
 int shortPairWithin(const ShortValue& answer, const ShortValue& output,
                     const ShortValue* absolute, const ShortValue* relative);
+
+// The second half of that test, for a distance |s - a| = distance x
+// 10^scale already known: true when it is at most the absolute tolerance or
+// the relative one times |answer| (null for one not set; with neither, only
+// a distance of 0 is within).
+bool shortDistanceWithin(WideUnsigned distance, std::int64_t scale, const ShortValue& answer,
+                         const ShortValue* absolute, const ShortValue* relative);
 
 }  // namespace intcheck
