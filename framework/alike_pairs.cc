@@ -398,10 +398,21 @@ AlikeRun takeAlikePairs(std::string_view answer, std::size_t answerFrom, std::st
   return chosen(answer, answerFrom, output, outputFrom, tolerance);
 }
 
+AlikeRun takeAlikePairsBaseline(std::string_view answer, std::size_t answerFrom,
+                                std::string_view output, std::size_t outputFrom,
+                                const PairTolerance& tolerance) {
+  return takeBaseline(answer, answerFrom, output, outputFrom, tolerance);
+}
+
 #else
 
 AlikeRun takeAlikePairs(std::string_view, std::size_t answerFrom, std::string_view,
                         std::size_t outputFrom, const PairTolerance&) {
+  return {0, answerFrom, outputFrom};
+}
+
+AlikeRun takeAlikePairsBaseline(std::string_view, std::size_t answerFrom, std::string_view,
+                                std::size_t outputFrom, const PairTolerance&) {
   return {0, answerFrom, outputFrom};
 }
 

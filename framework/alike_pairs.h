@@ -68,4 +68,11 @@ struct AlikeRun {
 AlikeRun takeAlikePairs(std::string_view answer, std::size_t answerFrom, std::string_view output,
                         std::size_t outputFrom, const PairTolerance& tolerance);
 
+// takeAlikePairs by the baseline's loop whatever the processor has (the
+// other is built for AVX2 and the bit instructions that come with it), so
+// that a test can hold the two against each other.
+AlikeRun takeAlikePairsBaseline(std::string_view answer, std::size_t answerFrom,
+                                std::string_view output, std::size_t outputFrom,
+                                const PairTolerance& tolerance);
+
 }  // namespace intcheck
