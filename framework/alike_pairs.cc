@@ -104,7 +104,7 @@ struct Masks {
   std::uint64_t digits = 0;
   INTCHECK_STEP explicit Masks(const char* at) {
     for (int chunk = 0; chunk < Chunks; ++chunk) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * chunk));
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + std::ptrdiff_t{16} * chunk));
       spaces |= bitsOf(_mm_or_si128(inRange(v, 9, 4), _mm_cmpeq_epi8(v, _mm_set1_epi8(' '))),
                        chunk);
       digits |= bitsOf(inRange(v, '0', 9), chunk);
@@ -116,8 +116,8 @@ template <int Chunks>
 INTCHECK_STEP std::uint64_t equalBits(const char* a, const char* b) {
   std::uint64_t equal = 0;
   for (int chunk = 0; chunk < Chunks; ++chunk)
-    equal |= bitsOf(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * chunk)),
-                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * chunk))),
+    equal |= bitsOf(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + std::ptrdiff_t{16} * chunk)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + std::ptrdiff_t{16} * chunk))),
                     chunk);
   return equal;
 }
@@ -143,13 +143,14 @@ INTCHECK_STEP bool mantissaValue(const char* at, int signLength, int point, int 
 }
 
 // The answer's token of `length` bytes (below 32) at `at` and the output's
-// at `other`, of the same length, which differ in the bytes `differ` (not
-// 0): true when they are numbers written alike and within the tolerance.
+// at `other`, of the same length, which differ in the bytes `differ`: true
+// when they are equal, or numbers written alike and within the tolerance.
 // `digits` and `otherDigits` mark their digits from their first bytes on;
 // 48 bytes may be read at each.
 INTCHECK_STEP bool alikeWithin(const char* at, const char* other, std::uint32_t digits,
                  std::uint32_t otherDigits, std::uint32_t differ, std::size_t length,
                  const PairTolerance& tolerance) {
+  if (differ == 0) return true;  // equal tokens
   // The differing bytes: digits in both, at most 16 from first to last.
   const int first = std::countr_zero(differ);
   const int last = 31 - std::countl_zero(differ);
@@ -195,7 +196,7 @@ INTCHECK_STEP bool alikeWithin(const char* at, const char* other, std::uint32_t 
     const int d = other[last] - at[last];
     distance = static_cast<std::uint64_t>(d < 0 ? -d : d);
   } else {
-    const auto runLength = static_cast<std::size_t>(last - first + 1);
+    const auto runLength = static_cast<std::size_t>(last - first) + 1;
     const std::uint64_t a = digitsValue16(at + first, runLength);
     const std::uint64_t s = digitsValue16(other + first, runLength);
     distance = a > s ? a - s : s - a;
@@ -231,7 +232,7 @@ INTCHECK_STEP bool alikeWithin(const char* at, const char* other, std::uint32_t 
   return alikeWithin(at, other, digits, otherDigits, differ, length, tolerance);
 }
 
-INTCHECK_WIDE [[gnu::noinline]] bool alikeWide(const char* at, const char* other,
+[[gnu::noinline]] INTCHECK_WIDE bool alikeWide(const char* at, const char* other,
                                                std::uint32_t digits, std::uint32_t otherDigits,
                                                std::uint32_t differ, std::size_t length,
                                                const PairTolerance& tolerance) {
@@ -247,9 +248,13 @@ INTCHECK_STEP bool alikeTest(const char* at, const char* other, std::uint32_t di
 }
 
 // Where a run of pairs stands: the next tokens' starts, and what is taken.
+// (cppcheck sees no use of the members: they are used in templates only.)
 struct Progress {
+  // cppcheck-suppress unusedStructMember
   std::size_t a;  // the answer's next token
+  // cppcheck-suppress unusedStructMember
   std::size_t o;  // the output's
+  // cppcheck-suppress unusedStructMember
   AlikeRun taken;
 };
 
