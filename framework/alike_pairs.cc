@@ -104,9 +104,10 @@ struct Masks {
   std::uint64_t digits = 0;
   INTCHECK_STEP explicit Masks(const char* at) {
     for (int chunk = 0; chunk < Chunks; ++chunk) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + std::ptrdiff_t{16} * chunk));
-      spaces |= bitsOf(_mm_or_si128(inRange(v, 9, 4), _mm_cmpeq_epi8(v, _mm_set1_epi8(' '))),
-                       chunk);
+      const __m128i v =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + std::ptrdiff_t{16} * chunk));
+      spaces |=
+          bitsOf(_mm_or_si128(inRange(v, 9, 4), _mm_cmpeq_epi8(v, _mm_set1_epi8(' '))), chunk);
       digits |= bitsOf(inRange(v, '0', 9), chunk);
     }
   }
@@ -116,9 +117,11 @@ template <int Chunks>
 INTCHECK_STEP std::uint64_t equalBits(const char* a, const char* b) {
   std::uint64_t equal = 0;
   for (int chunk = 0; chunk < Chunks; ++chunk)
-    equal |= bitsOf(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + std::ptrdiff_t{16} * chunk)),
-                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + std::ptrdiff_t{16} * chunk))),
-                    chunk);
+    equal |= bitsOf(
+        _mm_cmpeq_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + std::ptrdiff_t{16} * chunk)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + std::ptrdiff_t{16} * chunk))),
+        chunk);
   return equal;
 }
 
@@ -128,16 +131,15 @@ INTCHECK_STEP std::uint64_t equalBits(const char* a, const char* b) {
 // and each part has at most 16, as a ShortValue with the exponent
 // `exponent`; false for any other, which readShortNumber then reads.
 INTCHECK_STEP bool mantissaValue(const char* at, int signLength, int point, int mantissaEnd,
-                   std::int64_t exponent, ShortValue& value) {
+                                 std::int64_t exponent, ShortValue& value) {
   const int integerDigits = (point < 0 ? mantissaEnd : point) - signLength;
   const int fractionDigits = point < 0 ? 0 : mantissaEnd - point - 1;
   if (integerDigits > 16 || fractionDigits > 16 || integerDigits + fractionDigits > 19)
     return false;
   value.negative = at[0] == '-';
-  value.significand =
-      digitsValue16(at + signLength, static_cast<std::size_t>(integerDigits)) *
-          powersOfTen[fractionDigits] +
-      digitsValue16(at + point + 1, static_cast<std::size_t>(fractionDigits));
+  value.significand = digitsValue16(at + signLength, static_cast<std::size_t>(integerDigits)) *
+                          powersOfTen[fractionDigits] +
+                      digitsValue16(at + point + 1, static_cast<std::size_t>(fractionDigits));
   value.scale = value.significand == 0 ? 0 : exponent - fractionDigits;
   return true;
 }
@@ -148,8 +150,8 @@ INTCHECK_STEP bool mantissaValue(const char* at, int signLength, int point, int 
 // `digits` and `otherDigits` mark their digits from their first bytes on;
 // 48 bytes may be read at each.
 INTCHECK_STEP bool alikeWithin(const char* at, const char* other, std::uint32_t digits,
-                 std::uint32_t otherDigits, std::uint32_t differ, std::size_t length,
-                 const PairTolerance& tolerance) {
+                               std::uint32_t otherDigits, std::uint32_t differ, std::size_t length,
+                               const PairTolerance& tolerance) {
   if (differ == 0) return true;  // equal tokens
   // The differing bytes: digits in both, at most 16 from first to last.
   const int first = std::countr_zero(differ);
@@ -176,9 +178,7 @@ INTCHECK_STEP bool alikeWithin(const char* at, const char* other, std::uint32_t 
     const int exponentStart = mantissaEnd + 1 + (sign == '+' || sign == '-' ? 1 : 0);
     const int exponentDigits = static_cast<int>(length) - exponentStart;
     // Past the mark and its sign, 1 to 8 digits.
-    if (exponentDigits == 0 || exponentDigits > 8 ||
-        (others >> exponentStart) != 0)
-      return false;
+    if (exponentDigits == 0 || exponentDigits > 8 || (others >> exponentStart) != 0) return false;
     exponent = static_cast<std::int64_t>(
         digitsValue(at + exponentStart, static_cast<std::size_t>(exponentDigits)));
     if (sign == '-') exponent = -exponent;
@@ -262,7 +262,7 @@ struct Progress {
 // taken (the windows past the views' ends included).
 template <bool wide>
 INTCHECK_STEP bool takeOnePair(std::string_view answer, std::string_view output, Progress& at,
-                 const PairTolerance& tolerance) {
+                               const PairTolerance& tolerance) {
   if (at.a + 48 > answer.size() || at.o + 48 > output.size()) return false;
   const char* a = answer.data() + at.a;
   const char* o = output.data() + at.o;
@@ -273,10 +273,11 @@ INTCHECK_STEP bool takeOnePair(std::string_view answer, std::string_view output,
   if (spaces == 0 || otherSpaces == 0) return false;
   const auto length = static_cast<std::size_t>(std::countr_zero(spaces));
   if (static_cast<std::size_t>(std::countr_zero(otherSpaces)) != length) return false;
-  const auto differ = static_cast<std::uint32_t>(~equalBits<2>(a, o)) &
-                      ((std::uint32_t{1} << length) - 1);
-  if (differ != 0 && !alikeTest<wide>(a, o, static_cast<std::uint32_t>(w.digits),
-                                  static_cast<std::uint32_t>(v.digits), differ, length, tolerance))
+  const auto differ =
+      static_cast<std::uint32_t>(~equalBits<2>(a, o)) & ((std::uint32_t{1} << length) - 1);
+  if (differ != 0 &&
+      !alikeTest<wide>(a, o, static_cast<std::uint32_t>(w.digits),
+                       static_cast<std::uint32_t>(v.digits), differ, length, tolerance))
     return false;
   ++at.taken.pairs;
   at.taken.answerEnd = at.a + length;
@@ -301,7 +302,7 @@ enum class Block : std::uint8_t { Taken, Stopped, TooShort };
 // it are taken; TooShort: no pair lies so, and nothing is taken.
 template <bool wide>
 INTCHECK_STEP Block takeBlock(std::string_view answer, std::string_view output, Progress& at,
-                const PairTolerance& tolerance) {
+                              const PairTolerance& tolerance) {
   const char* a = answer.data() + at.a;
   const char* o = output.data() + at.o;
   const Masks<4> w(a);
@@ -323,11 +324,11 @@ INTCHECK_STEP Block takeBlock(std::string_view answer, std::string_view output, 
     const int end = std::countr_zero(w.spaces & ~bitsBelow(p));
     const int length = end - start;
     if (length >= 32 ||
-        !alikeTest<wide>(a + start, o + start, static_cast<std::uint32_t>(w.digits >> start),
-                     static_cast<std::uint32_t>(v.digits >> start),
-                     static_cast<std::uint32_t>(differ >> start) &
-                         ((std::uint32_t{1} << length) - 1),
-                     static_cast<std::size_t>(length), tolerance)) {
+        !alikeTest<wide>(
+            a + start, o + start, static_cast<std::uint32_t>(w.digits >> start),
+            static_cast<std::uint32_t>(v.digits >> start),
+            static_cast<std::uint32_t>(differ >> start) & ((std::uint32_t{1} << length) - 1),
+            static_cast<std::size_t>(length), tolerance)) {
       // The pairs before this one are taken.
       const std::uint64_t earlier = ends & bitsBelow(start);
       if (earlier != 0) {
@@ -362,7 +363,8 @@ template <bool wide>
 INTCHECK_STEP AlikeRun takeAll(std::string_view answer, std::size_t answerFrom,
                                std::string_view output, std::size_t outputFrom,
                                const PairTolerance& tolerance) {
-  Progress at{skipWhitespace(answer, answerFrom), skipWhitespace(output, outputFrom),
+  Progress at{skipWhitespace(answer, answerFrom),
+              skipWhitespace(output, outputFrom),
               {0, answerFrom, outputFrom}};
   if constexpr (std::endian::native != std::endian::little) return at.taken;
   // Blocks while 64 bytes and the 48 a pair's reading may look at after its
@@ -397,9 +399,8 @@ INTCHECK_WIDE AlikeRun takeWide(std::string_view answer, std::size_t answerFrom,
 
 AlikeRun takeAlikePairs(std::string_view answer, std::size_t answerFrom, std::string_view output,
                         std::size_t outputFrom, const PairTolerance& tolerance) {
-  static const auto chosen = INTCHECK_ALIKE_WIDE && blankScan::haveAvx2WithBitInstructions()
-                                 ? takeWide
-                                 : takeBaseline;
+  static const auto chosen =
+      INTCHECK_ALIKE_WIDE && blankScan::haveAvx2WithBitInstructions() ? takeWide : takeBaseline;
   return chosen(answer, answerFrom, output, outputFrom, tolerance);
 }
 

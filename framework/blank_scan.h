@@ -29,8 +29,8 @@ std::size_t sse2(const unsigned char* bytes, std::size_t count);
 // Thirty-two bytes at a time with AVX2; true when both the build and the
 // processor running it have it.
 bool haveAvx2();
-// haveAvx2(), and the processor has BMI1, BMI2, LZCNT and POPCNT too (every
-// one with AVX2 that this project meets does).
+// haveAvx2(), and the processor has BMI1, BMI2, LZCNT and POPCNT too, as
+// Intel's from Haswell on and AMD's from Excavator on do.
 bool haveAvx2WithBitInstructions();
 // Only to be called when haveAvx2() is true; where the build has no AVX2,
 // this is sse2.

@@ -72,7 +72,7 @@ TEST(AlikePairs, DecidesOnePair) {
   const PairCase cases[] = {
       {"hello", "hello", abs01, true},
       {"1.5", "1.5", abs01, true},
-      {"1.5", "1.6", abs01, true},          // exactly 0.1 away, which binary rounding misses
+      {"1.5", "1.6", abs01, true},  // exactly 0.1 away, which binary rounding misses
       {"0.3", "0.4", abs01, true},
       {"1.50", "1.61", abs01, false},
       {"1.5000000000000001", "1.6000000000000001", abs01, true},
@@ -80,22 +80,22 @@ TEST(AlikePairs, DecidesOnePair) {
       {"1.5", "1.7", abs01, false},
       {"-1.5", "-1.6", abs01, true},
       {"+1.5", "+1.6", abs01, true},
-      {"-1.5", "+1.5", abs01, false},       // the sign differs
+      {"-1.5", "+1.5", abs01, false},  // the sign differs
       {"1.5", "1,5", abs01, false},
-      {"1.99", "2.01", abs01, false},       // the point lies in the run
-      {"1.5", "1.50", abs01, false},        // other lengths
+      {"1.99", "2.01", abs01, false},  // the point lies in the run
+      {"1.5", "1.50", abs01, false},   // other lengths
       {"1e5", "2e5", {"100000", ""}, true},
       {"1e5", "2e5", {"99999", ""}, false},
       {"1.5e-3", "1.6e-3", {"1e-4", ""}, true},
       {"1.5E+3", "1.6E+3", {"100", ""}, true},
-      {"1.5e-3", "1.5e-4", abs01, false},   // the exponent differs
+      {"1.5e-3", "1.5e-4", abs01, false},  // the exponent differs
       {"5.e3", "6.e3", {"1000", ""}, true},
       {".5", ".6", abs01, true},
       {"1e123456789", "2e123456789", abs01, false},  // a 9-digit exponent
       {"1000", "1001", rel1e3, true},
       {"1000", "1002", rel1e3, false},
       {"-1000", "-1001", rel1e3, true},
-      {"0.000", "0.001", rel1e3, false},    // relative to 0 allows nothing
+      {"0.000", "0.001", rel1e3, false},  // relative to 0 allows nothing
       {"6.02214076e23", "6.02214077e23", either6, true},
       {"6.02214076e23", "6.02214977e23", either6, false},
       {"1234567", "1234568", either6, true},
@@ -104,11 +104,11 @@ TEST(AlikePairs, DecidesOnePair) {
       {"00000000000000000000012000", "00000000000000000000012001", rel1e3, true},
       {"12345678901234567890123", "12345678901234567890124", {"1", ""}, true},
       {"12345678901234567890123", "12345678901234567890124", rel1e3, false},  // 23 digits
-      {"5", "6", {"1", "", true}, false},   // exact integers
+      {"5", "6", {"1", "", true}, false},                                     // exact integers
       {"5.0", "6.0", {"1", "", true}, true},
       {"5e0", "6e0", {"1", "", true}, true},
       {"5", "5", {"1", "", true}, true},
-      {"1.5", "1.6", {"", ""}, false},      // no tolerance: equal tokens only
+      {"1.5", "1.6", {"", ""}, false},  // no tolerance: equal tokens only
       {"1.5e", "1.6e", abs01, false},
       {"1.5.", "1.6.", abs01, false},
       {"1-5", "1-6", abs01, false},
@@ -121,9 +121,9 @@ TEST(AlikePairs, DecidesOnePair) {
     const std::string answer = std::string(c.answer) + room;
     const std::string output = std::string(c.output) + room;
     const AlikeRun run = takeBoth(answer, 0, output, 0, tolerance);
-    EXPECT_EQ(run.pairs, c.taken ? 1u : 0u) << c.answer << " and " << c.output << " within "
-                                             << c.tolerances.absolute << " "
-                                             << c.tolerances.relative;
+    EXPECT_EQ(run.pairs, c.taken ? 1u : 0u)
+        << c.answer << " and " << c.output << " within " << c.tolerances.absolute << " "
+        << c.tolerances.relative;
     if (c.taken) {
       EXPECT_EQ(run.answerEnd, std::string_view(c.answer).size());
       EXPECT_EQ(run.outputEnd, std::string_view(c.output).size());
@@ -201,8 +201,10 @@ class Generator {
     std::string output = answer;
     if (places.empty()) return output;
     const std::size_t count = places.size();
-    const std::size_t from = pick(3) != 0 ? count - 1 - static_cast<std::size_t>(pick(count > 3 ? 3 : static_cast<int>(count)))
-                                           : static_cast<std::size_t>(pick(static_cast<int>(count)));
+    const std::size_t from =
+        pick(3) != 0
+            ? count - 1 - static_cast<std::size_t>(pick(count > 3 ? 3 : static_cast<int>(count)))
+            : static_cast<std::size_t>(pick(static_cast<int>(count)));
     for (std::size_t k = from; k < count; ++k)
       if (k == from || pick(2) == 0) output[places[k]] = static_cast<char>('0' + pick(10));
     return output;
@@ -215,10 +217,19 @@ class Generator {
     static const char* const values[] = {"1e-6", "0.5", "1", "2.5e-3", "1e-15", "7e5", "0", "0.1"};
     Tolerances t;
     switch (pick(4)) {
-      case 0: t.absolute = values[pick(8)]; break;
-      case 1: t.relative = values[pick(8)]; break;
-      case 2: t.absolute = t.relative = values[pick(8)]; break;
-      default: t.absolute = values[pick(8)]; t.relative = values[pick(8)]; break;
+      case 0:
+        t.absolute = values[pick(8)];
+        break;
+      case 1:
+        t.relative = values[pick(8)];
+        break;
+      case 2:
+        t.absolute = t.relative = values[pick(8)];
+        break;
+      default:
+        t.absolute = values[pick(8)];
+        t.relative = values[pick(8)];
+        break;
     }
     t.exactIntegers = pick(5) == 0;
     return t;
@@ -283,11 +294,16 @@ TEST(AlikePairs, AgreesWithLongArithmetic) {
       const std::string a = g.pick(20) == 0 && !allWithin ? "word" : g.number();
       std::string o;
       const int kind = allWithin ? 0 : g.pick(6);
-      if (kind == 0 || kind == 1) o = g.nearby(a);
-      else if (kind == 2) o = a;
-      else if (kind == 3) o = g.number();
-      else if (kind == 4) o = a + "0";
-      else o = g.nearby(g.nearby(a));
+      if (kind == 0 || kind == 1)
+        o = g.nearby(a);
+      else if (kind == 2)
+        o = a;
+      else if (kind == 3)
+        o = g.number();
+      else if (kind == 4)
+        o = a + "0";
+      else
+        o = g.nearby(g.nearby(a));
       if (allWithin && !oracleTakes(a, o, t)) o = a;
       const std::string space = g.separator();
       views.add(a, o, space, allWithin || g.pick(3) != 0 ? space : g.separator());
