@@ -373,8 +373,10 @@ bool tokensEqual(Reader& answer, Reader& output, Quote& answerQuote, Quote& outp
     // token alone: the files may be alike far past it).
     const std::string_view a = answer.stream().buffered();
     const std::string_view o = output.stream().buffered();
-    const std::size_t token = firstWhitespace(a.data(), a.size() < o.size() ? a.size() : o.size());
-    const std::size_t run = got == expected ? equalLength(a.data(), o.data(), token) : 0;
+    const std::size_t run =
+        got == expected
+            ? equalTokenLength(a.data(), o.data(), a.size() < o.size() ? a.size() : o.size())
+            : 0;
     answerQuote.add(expected);
     outputQuote.add(got);
     answerQuote.addRun(a.data(), run);

@@ -69,6 +69,13 @@ unsigned equalBits(const char* a, const char* b) {
   return bitsOf(_mm_cmpeq_epi8(load(a), load(b)));
 }
 
+// One bit per byte, set where the 16 at `a` and `b` are equal and `a`'s is
+// not whitespace.
+unsigned equalTokenBits(const char* a, const char* b) {
+  const __m128i chunk = load(a);
+  return bitsOf(_mm_andnot_si128(whitespaceIn(chunk), _mm_cmpeq_epi8(chunk, load(b))));
+}
+
 #else
 
 // Without SSE2 every scan is the byte loop after its wide part, which then
@@ -78,6 +85,9 @@ constexpr unsigned allBits = 1;
 unsigned whitespaceBits(const char* from) { return isWhitespace(*from) ? 1 : 0; }
 unsigned lineFeedBits(const char* from) { return *from == '\n' ? 1 : 0; }
 unsigned equalBits(const char* a, const char* b) { return *a == *b ? 1 : 0; }
+unsigned equalTokenBits(const char* a, const char* b) {
+  return *a == *b && !isWhitespace(*a) ? 1 : 0;
+}
 
 #endif
 
@@ -120,6 +130,18 @@ __attribute__((target("avx2"))) std::size_t equalLength32(const char* a, const c
     const auto equal = static_cast<unsigned>(
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(load32(a + at), load32(b + at))));
     if (equal != 0xFFFFFFFFu) return at + static_cast<std::size_t>(std::countr_zero(~equal));
+  }
+  return at;
+}
+
+__attribute__((target("avx2"))) std::size_t equalTokenLength32(const char* a, const char* b,
+                                                               std::size_t count) {
+  std::size_t at = 0;
+  for (; count - at >= 32; at += 32) {
+    const __m256i chunk = load32(a + at);
+    const auto same = static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_andnot_si256(whitespaceIn32(chunk), _mm256_cmpeq_epi8(chunk, load32(b + at)))));
+    if (same != 0xFFFFFFFFu) return at + static_cast<std::size_t>(std::countr_zero(~same));
   }
   return at;
 }
@@ -177,6 +199,7 @@ __attribute__((target("avx2"))) std::size_t countRun32(const char* bytes, std::s
 
 bool useAvx2(std::size_t) { return false; }
 std::size_t equalLength32(const char*, const char*, std::size_t) { return 0; }
+std::size_t equalTokenLength32(const char*, const char*, std::size_t) { return 0; }
 std::size_t firstWhitespace32(const char*, std::size_t) { return 0; }
 std::size_t countRun32(const char*, std::size_t, bool&, RunCount&) { return 0; }
 
@@ -204,6 +227,20 @@ std::size_t equalLength(const char* a, const char* b, std::size_t count) {
     if (equal != allBits) return at + static_cast<std::size_t>(std::countr_zero(~equal));
   }
   while (at < count && a[at] == b[at]) ++at;
+  return at;
+}
+
+std::size_t equalTokenLength(const char* a, const char* b, std::size_t count) {
+  std::size_t at = 0;
+  if (useAvx2(count)) {
+    at = equalTokenLength32(a, b, count);
+    if (count - at >= 32) return at;
+  }
+  for (; count - at >= width; at += width) {
+    const unsigned same = equalTokenBits(a + at, b + at);
+    if (same != allBits) return at + static_cast<std::size_t>(std::countr_zero(~same));
+  }
+  while (at < count && a[at] == b[at] && !isWhitespace(a[at])) ++at;
   return at;
 }
 

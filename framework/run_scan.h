@@ -18,6 +18,12 @@ std::size_t equalLength(const char* a, const char* b, std::size_t count);
 // `count` when there is none.
 std::size_t firstWhitespace(const char* bytes, std::size_t count);
 
+// The number of bytes at the front of `a` and `b` (each of `count` bytes)
+// that are equal and not whitespace: the offset of the first byte of `a`
+// that is whitespace or differs from `b`'s, or `count`. One pass for what
+// firstWhitespace and then equalLength up to it would find.
+std::size_t equalTokenLength(const char* a, const char* b, std::size_t count);
+
 // The offset just after the last token that ends inside the `count` bytes
 // at `bytes`: after the last byte that is not whitespace and is followed,
 // within them, by one that is. 0 when no token ends there.

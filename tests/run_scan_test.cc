@@ -19,6 +19,11 @@ std::size_t plainEqual(const std::string& a, const std::string& b, std::size_t c
   while (at < count && a[at] == b[at]) ++at;
   return at;
 }
+std::size_t plainEqualToken(const std::string& a, const std::string& b, std::size_t count) {
+  std::size_t at = 0;
+  while (at < count && a[at] == b[at] && !space(a[at])) ++at;
+  return at;
+}
 std::size_t plainFirstWhitespace(const std::string& bytes) {
   std::size_t at = 0;
   while (at < bytes.size() && !space(bytes[at])) ++at;
@@ -83,6 +88,8 @@ TEST(RunScan, AgreesWithPlainLoops) {
       changed = static_cast<char>(static_cast<unsigned char>(changed) ^ (1 + random() % 255));
     }
     EXPECT_EQ(equalLength(at, other.data(), length), plainEqual(bytes, other, length)) << label;
+    EXPECT_EQ(equalTokenLength(at, other.data(), length), plainEqualToken(bytes, other, length))
+        << label;
   }
 }
 
@@ -106,6 +113,16 @@ TEST(RunScan, BlockEdges) {
   const std::string across = std::string(15, ' ') + "b" + std::string(15, ' ') + "\tc";
   EXPECT_EQ(countRun(across.data(), across.size(), false).tokens, 2u);
   EXPECT_EQ(equalLength(across.data(), across.data(), 0), 0u);
+  // A long equal token, where the widest steps run: to its end, to the
+  // first difference, or to the whole block.
+  std::string longToken(5000, 'q');
+  std::string same = longToken;
+  EXPECT_EQ(equalTokenLength(longToken.data(), same.data(), longToken.size()), 5000u);
+  same[3001] = 'r';
+  EXPECT_EQ(equalTokenLength(longToken.data(), same.data(), longToken.size()), 3001u);
+  longToken[2999] = '\v';
+  same[2999] = '\v';
+  EXPECT_EQ(equalTokenLength(longToken.data(), same.data(), longToken.size()), 2999u);
 }
 
 }  // namespace
