@@ -23,30 +23,35 @@
 
 namespace intcheck {
 
-PairTolerance::PairTolerance(const ShortValue* absolute, const ShortValue* relative,
-                             bool exactIntegers)
-    : exactIntegers_(exactIntegers) {
-  if (relative) {
-    relative_ = *relative;
-    hasRelative_ = true;
-  }
-  if (!absolute || absolute->significand == 0) return;
+PlaceTable::PlaceTable(const ShortValue& tolerance) {
+  if (tolerance.significand == 0) return;
   // The table spans the places where the largest distance, significand x
   // 10^(scale - place), runs from past any digit run's (10^16) to 0.
   constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
-  base_ = absolute->scale - 40;
+  base_ = tolerance.scale - 40;
   below_ = most;
   for (std::int64_t index = 0; index < places; ++index) {
     const std::int64_t power = 40 - index;  // scale - place
     if (power >= 20) {
       most_[index] = most;
     } else if (power >= 0) {
-      const WideUnsigned product = static_cast<WideUnsigned>(absolute->significand) *
+      const WideUnsigned product = static_cast<WideUnsigned>(tolerance.significand) *
                                    static_cast<WideUnsigned>(powersOfTen[power]);
       most_[index] = product > most ? most : static_cast<std::uint64_t>(product);
     } else {
-      most_[index] = -power >= 20 ? 0 : absolute->significand / powersOfTen[-power];
+      most_[index] = -power >= 20 ? 0 : tolerance.significand / powersOfTen[-power];
     }
+  }
+}
+
+PairTolerance::PairTolerance(const ShortValue* absolute, const ShortValue* relative,
+                             bool exactIntegers)
+    : exactIntegers_(exactIntegers) {
+  if (absolute) absolute_ = PlaceTable(*absolute);
+  if (relative) {
+    relative_ = *relative;
+    hasRelative_ = true;
+    relativeTable_ = PlaceTable(*relative);
   }
 }
 
@@ -204,6 +209,11 @@ INTCHECK_STEP bool alikeWithin(const char* at, const char* other, std::uint32_t 
   if (distance <= tolerance.absoluteMost(place)) return true;
   const ShortValue* relative = tolerance.relative();
   if (!relative) return false;
+  // |a| is at least 10^k where its first digit, not a 0, has the place
+  // 10^k: where that is enough, the answer's value is not needed.
+  if (at[signLength] != '0' && at[signLength] != '.' &&
+      distance <= tolerance.relativeMost(place, exponent + pointAt - signLength - 1))
+    return true;
   ShortValue answer;
   if (!mantissaValue(at, signLength, point, mantissaEnd, exponent, answer) &&
       readShortNumber({at, 48}, answer) != length)

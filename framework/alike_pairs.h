@@ -17,9 +17,30 @@
 
 namespace intcheck {
 
+// The largest whole distance d with d x 10^place at most a tolerance t,
+// for every place: a table of 64 places around t's own, 0 past them, and
+// more than any run of 16 digits below them. All 0 for t = 0.
+class PlaceTable {
+ public:
+  PlaceTable() = default;
+  explicit PlaceTable(const ShortValue& tolerance);
+  std::uint64_t most(std::int64_t place) const {
+    const std::int64_t index = place - base_;
+    if (index < 0) return below_;
+    return index < places ? most_[index] : 0;
+  }
+
+ private:
+  static constexpr std::int64_t places = 64;
+  std::uint64_t most_[places] = {};  // from base_ on
+  std::int64_t base_ = 0;
+  std::uint64_t below_ = 0;  // below base_
+};
+
 // The tolerances of a run of pairs, worked out once: the absolute one as the
-// largest distance of a digit run allowed at each place, the relative one
-// kept for the pairs the absolute one does not accept.
+// largest distance of a digit run allowed at each place; the relative one
+// so too, for a bound of the answer's magnitude (10^k where its first digit
+// has the place 10^k), and kept whole for the pairs neither accepts.
 class PairTolerance {
  public:
   // From the short tolerances (null for one not set; with neither, only
@@ -29,20 +50,20 @@ class PairTolerance {
 
   // The largest distance of two digit runs whose last digit has the place
   // 10^place that the absolute tolerance allows; 0 without one.
-  std::uint64_t absoluteMost(std::int64_t place) const {
-    const std::int64_t index = place - base_;
-    if (index < 0) return below_;
-    return index < places ? most_[index] : 0;
+  std::uint64_t absoluteMost(std::int64_t place) const { return absolute_.most(place); }
+  // The largest that the relative tolerance allows for an answer of at
+  // least 10^magnitude, where the runs' last digit has the place 10^place;
+  // 0 without one.
+  std::uint64_t relativeMost(std::int64_t place, std::int64_t magnitude) const {
+    return relativeTable_.most(place - magnitude);
   }
   // The relative tolerance, or null.
   const ShortValue* relative() const { return hasRelative_ ? &relative_ : nullptr; }
   bool exactIntegers() const { return exactIntegers_; }
 
  private:
-  static constexpr std::int64_t places = 64;
-  std::uint64_t most_[places] = {};  // absoluteMost from base_ on
-  std::int64_t base_ = 0;
-  std::uint64_t below_ = 0;  // absoluteMost below base_
+  PlaceTable absolute_;
+  PlaceTable relativeTable_;
   ShortValue relative_;
   bool hasRelative_ = false;
   bool exactIntegers_ = false;
