@@ -27,17 +27,17 @@ PlaceTable::PlaceTable(const ShortValue& tolerance) {
   if (tolerance.significand == 0) return;
   // The table spans the places where the largest distance, significand x
   // 10^(scale - place), runs from past any digit run's (10^16) to 0.
-  constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+  constexpr std::uint64_t any = std::numeric_limits<std::uint64_t>::max();
   base_ = tolerance.scale - 40;
-  below_ = most;
+  below_ = any;
   for (std::int64_t index = 0; index < places; ++index) {
     const std::int64_t power = 40 - index;  // scale - place
     if (power >= 20) {
-      most_[index] = most;
+      most_[index] = any;
     } else if (power >= 0) {
       const WideUnsigned product = static_cast<WideUnsigned>(tolerance.significand) *
                                    static_cast<WideUnsigned>(powersOfTen[power]);
-      most_[index] = product > most ? most : static_cast<std::uint64_t>(product);
+      most_[index] = product > any ? any : static_cast<std::uint64_t>(product);
     } else {
       most_[index] = -power >= 20 ? 0 : tolerance.significand / powersOfTen[-power];
     }
