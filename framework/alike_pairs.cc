@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "framework/digit_words.h"
+#include "framework/run_scan.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -66,13 +67,8 @@ namespace {
 // the one step kept out of line, once for each loop.
 #define INTCHECK_STEP [[gnu::always_inline]] inline
 
-INTCHECK_STEP constexpr bool isWhitespace(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code == 32 || static_cast<unsigned char>(code - 9) < 5;
-}
-
 INTCHECK_STEP std::size_t skipWhitespace(std::string_view view, std::size_t at) {
-  while (at < view.size() && isWhitespace(view[at])) ++at;
+  while (at < view.size() && isScanWhitespace(view[at])) ++at;
   return at;
 }
 

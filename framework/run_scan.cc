@@ -23,21 +23,18 @@
 namespace intcheck {
 namespace {
 
-// The wide tests take whitespace as the codes 9 to 13 and 32; the rules'
-// whitespace set must be the same.
+// The wide tests take whitespace as the codes 9 to 13 and 32, as
+// isScanWhitespace does; the rules' whitespace set must be the same.
 constexpr bool sameAsWhitespaceChars() {
   for (int code = 0; code < 256; ++code) {
     const bool wide = (code >= 9 && code <= 13) || code == 32;
-    if (WhitespaceChars.contains(static_cast<unsigned char>(code)) != wide) return false;
+    if (WhitespaceChars.contains(static_cast<unsigned char>(code)) != wide ||
+        isScanWhitespace(static_cast<char>(code)) != wide)
+      return false;
   }
   return true;
 }
 static_assert(sameAsWhitespaceChars(), "the wide whitespace test tests other codes");
-
-constexpr bool isWhitespace(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code == 32 || static_cast<unsigned char>(code - 9) < 5;
-}
 
 #if defined(__SSE2__)
 
@@ -82,11 +79,11 @@ unsigned equalTokenBits(const char* a, const char* b) {
 // takes nothing.
 constexpr std::size_t width = 1;
 constexpr unsigned allBits = 1;
-unsigned whitespaceBits(const char* from) { return isWhitespace(*from) ? 1 : 0; }
+unsigned whitespaceBits(const char* from) { return isScanWhitespace(*from) ? 1 : 0; }
 unsigned lineFeedBits(const char* from) { return *from == '\n' ? 1 : 0; }
 unsigned equalBits(const char* a, const char* b) { return *a == *b ? 1 : 0; }
 unsigned equalTokenBits(const char* a, const char* b) {
-  return *a == *b && !isWhitespace(*a) ? 1 : 0;
+  return *a == *b && !isScanWhitespace(*a) ? 1 : 0;
 }
 
 #endif
@@ -240,7 +237,7 @@ std::size_t equalTokenLength(const char* a, const char* b, std::size_t count) {
     const unsigned same = equalTokenBits(a + at, b + at);
     if (same != allBits) return at + static_cast<std::size_t>(std::countr_zero(~same));
   }
-  while (at < count && a[at] == b[at] && !isWhitespace(a[at])) ++at;
+  while (at < count && a[at] == b[at] && !isScanWhitespace(a[at])) ++at;
   return at;
 }
 
@@ -254,7 +251,7 @@ std::size_t firstWhitespace(const char* bytes, std::size_t count) {
     const unsigned found = whitespaceBits(bytes + at);
     if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found));
   }
-  while (at < count && !isWhitespace(bytes[at])) ++at;
+  while (at < count && !isScanWhitespace(bytes[at])) ++at;
   return at;
 }
 
@@ -273,7 +270,7 @@ std::size_t lastTokenEnd(const char* bytes, std::size_t count) {
   }
   while (from > 0) {
     --from;
-    const bool space = isWhitespace(bytes[from]);
+    const bool space = isScanWhitespace(bytes[from]);
     if (!space && nextIsWhitespace != 0) return from + 1;
     nextIsWhitespace = space ? 1 : 0;
   }
@@ -325,7 +322,7 @@ std::size_t findTokens(const char* bytes, std::size_t count, std::uint32_t* star
   }
   // The rest a byte at a time.
   for (; found < most && at < count && at < 0xFFFFFFFFu; ++at) {
-    const bool space = isWhitespace(bytes[at]);
+    const bool space = isScanWhitespace(bytes[at]);
     if (!space && before && started < most) starts[started++] = static_cast<std::uint32_t>(at);
     if (space && !before && found < started) ends[found++] = static_cast<std::uint32_t>(at);
     before = space;
@@ -373,7 +370,7 @@ RunCount countRun(const char* bytes, std::size_t count, bool afterWhitespace) {
   if (at > 0) before = (bitsOf(previous) >> 15) & 1;
 #endif
   for (; at < count; ++at) {
-    const bool space = isWhitespace(bytes[at]);
+    const bool space = isScanWhitespace(bytes[at]);
     if (!space && before != 0) ++run.tokens;
     if (bytes[at] == '\n') ++run.lineFeeds;
     before = space ? 1 : 0;

@@ -10,6 +10,13 @@
 
 namespace intcheck {
 
+// The whitespace of the scans, one byte at a time: the codes 9 to 13 and 32,
+// which are WhitespaceChars (run_scan.cc checks that they stay so).
+constexpr bool isScanWhitespace(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code == 32 || static_cast<unsigned char>(code - 9) < 5;
+}
+
 // The number of bytes at the front of `a` and `b` (each of `count` bytes)
 // that are equal: the offset of the first that differs, or `count`.
 std::size_t equalLength(const char* a, const char* b, std::size_t count);
