@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact decimal values of number tokens (see number_syntax.h) and the
 // intervals a tolerance puts around a jury's number, never through binary
 // floating point: a value is its sign, its significant digits and its

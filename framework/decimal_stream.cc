@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/decimal_stream.h"
 
 namespace intcheck {

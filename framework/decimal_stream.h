@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A number fed one piece at a time, never held, and placed against a
 // NumberInterval as it goes: the contestant's number, which may be 256 MiB of
 // digits or carry an exponent of millions of digits, is judged with memory

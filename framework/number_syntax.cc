@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/number_syntax.h"
 
 namespace intcheck {

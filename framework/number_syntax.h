@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number syntax of the comparator: what a token must look like to be a
 // number, or an integer, read one byte at a time so that a token of any
 // length is judged without being held.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/alike_pairs.h"
 
 #include <cstddef>

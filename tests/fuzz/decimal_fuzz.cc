@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the comparator's exact numbers (framework/number_syntax.h,
 // framework/decimal.h, framework/decimal_stream.h) against the plain long
 // arithmetic of decimal_oracle.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The comparator's numbers as its documentation describes them, worked out
 // here by other means than framework/decimal.h: the grammar is checked by
 // splitting the token at its exponent mark, and a value is an integer digit
