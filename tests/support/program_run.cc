@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
@@ -359,20 +361,6 @@ std::vector<std::string> environmentFor(const RunSetup& setup) {
   return result;
 }
 
-// A copy of `program` that the user nobody can run: the build tree may lie in
-// a folder that only root can enter. The copies live as long as the test process.
-std::string copyForNobody(const std::string& program) {
-  static TempDir copies;
-  std::string copy =
-      copies.file(std::filesystem::path(program).filename().string());
-  std::error_code ignored;
-  if (!std::filesystem::exists(copy, ignored)) {
-    std::filesystem::copy_file(program, copy, ignored);
-    ::chmod(copy.c_str(), 0755);
-  }
-  return copy;
-}
-
 // The byte that fills a Busy sink before the program starts.
 constexpr char busyFiller = '~';
 
@@ -448,6 +436,25 @@ bool namesInterpreter(std::ifstream& file) {
 
 }  // namespace
 
+std::string reachableByNobody(const std::string& program) {
+  // One folder per program, so that two programs of one name (the judge
+  // folders' run scripts) never share a copy.
+  static TempDir copies;
+  static std::map<std::string, std::string> made;
+  static std::mutex guard;
+  const std::lock_guard<std::mutex> hold(guard);
+  const auto known = made.find(program);
+  if (known != made.end()) return known->second;
+  const std::string folder = copies.file(std::to_string(made.size()));
+  std::error_code ignored;
+  std::filesystem::create_directory(folder, ignored);
+  ::chmod(folder.c_str(), 0755);
+  const std::string copy = folder + "/" + std::filesystem::path(program).filename().string();
+  std::filesystem::copy_file(program, copy, ignored);
+  ::chmod(copy.c_str(), 0755);
+  return made[program] = copy;
+}
+
 RunResult runProgram(const std::string& program, const RunSetup& setup) {
   RunResult result;
   if (setup.pauseTerminal && setup.interruptAfterMs < 0) {
@@ -470,7 +477,7 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
     argv = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
   argv.insert(argv.end(), wrapper.begin(), wrapper.end());
   if (viaSetpriv)
-    argv.push_back(copyForNobody(program));
+    argv.push_back(reachableByNobody(program));
   else if (wrapper.empty() && setup.setProgramName)
     argv.push_back(setup.programName);
   else
@@ -702,7 +709,13 @@ std::string builtProgram(const std::string& name) {
 
 bool canRunAsNobody() {
   if (::geteuid() != 0) return true;
-  return ::access("/usr/bin/setpriv", X_OK) == 0;
+  // setpriv may be there and still refused (a container without the
+  // capability to change users): asked once, by running a program as nobody.
+  static const bool works =
+      ::access("/usr/bin/setpriv", X_OK) == 0 &&
+      std::system("/usr/bin/setpriv --reuid=nobody --regid=nogroup --clear-groups -- "
+                  "/bin/true >/dev/null 2>&1") == 0;
+  return works;
 }
 
 bool runWrapperSet() { return !runWrapper().empty(); }

@@ -149,8 +149,16 @@ RunResult runProgram(const std::string& program, const RunSetup& setup);
 // INTCHECK_PROGRAM_DIR names, with INTCHECK_PROGRAM_SUFFIX (".exe") appended.
 std::string builtProgram(const std::string& name);
 
-// True when setpriv can run programs as nobody here.
+// True when programs can be run as nobody here: not root, or setpriv runs
+// one as nobody (asked once). It says nothing of the folders: a program or
+// file that nobody is to open must be where nobody can reach it.
 bool canRunAsNobody();
+
+// A copy of `program`, executable by everyone, in a folder everyone can
+// enter, for a run as nobody when the build tree lies where only root can go
+// (a tree under /root). Made once per path for the test process's life; a
+// program that cannot be copied gives a path that does not exist.
+std::string reachableByNobody(const std::string& program);
 
 // True when INTCHECK_RUN_WRAPPER puts a wrapper before the programs that the
 // harness runs, so that limits and masks bind the wrapper too.

@@ -627,7 +627,10 @@ TEST(VerifyTool, UnreadableAnswerEndsWithStatusTwo) {
   setup.asNobody = true;
   setup.hangGuardMs = 60000;
   setup.environment = {"TMPDIR=" + temporary.path()};
-  setup.arguments = {"--output-limit", "1", builtProgram("sound_tokens"),
+  // The checker too is run by nobody: a copy outside the build tree, which
+  // may lie where only root can go.
+  setup.arguments = {"--output-limit", "1",
+                     intcheck::testing::reachableByNobody(builtProgram("sound_tokens")),
                      files.write("input.txt", "2 3\n"), answer};
   EXPECT_EQ(intcheck::testing::runProgram(kVerify, setup).exitStatus, 0);
   ASSERT_EQ(::chmod(answer.c_str(), 0), 0);
