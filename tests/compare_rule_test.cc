@@ -151,6 +151,12 @@ TEST(CompareRule, Tokens) {
       {"case_sensitive", "Abc", "aBC", "case_sensitive", Verdict::Wa},
       {"case_insensitive", "Abc", "aBC", "case_insensitive", Verdict::Ok},
       {"folding is ASCII only", "Д", "д", "", Verdict::Wa},
+      // The fold's ends: A and Z fold, the bytes just outside them do not.
+      {"A to Z fold", "AMZ", "amz", "", Verdict::Ok},
+      {"Z folds in a long token", std::string(100, 'Z'), std::string(100, 'z'), "",
+       Verdict::Ok},
+      {"@ is not a backquote", "@", "`", "", Verdict::Wa},
+      {"[ is not a brace", "[", "{", "", Verdict::Wa},
       {"output ends early", "1 2", "1", "", Verdict::Wa,
        "Вывод закончился перед токеном 2 (строка 1 ответа): ожидалось \"2\""},
       {"empty output", "1", "", "", Verdict::Wa, "Вывод пуст: ожидалось \"1\""},
@@ -159,6 +165,11 @@ TEST(CompareRule, Tokens) {
       {"extra token", "1", "1 2", "", Verdict::Pe,
        "Лишние данные после токена 1: \"2\" в строке 1 вывода"},
       {"extra whitespace", "1", "1 \n\n  ", "", Verdict::Ok},
+      {"space_change_sensitive, extra token", "1", "1 2", "space_change_sensitive",
+       Verdict::Pe, "Лишние данные после токена 1: \"2\" в строке 1 вывода"},
+      {"space_change_sensitive, extra token, in English", "1", "1 2",
+       "space_change_sensitive language en", Verdict::Pe,
+       "Extra data after token 1: \"2\" on output line 1"},
       {"empty answer, empty output", "", "", "", Verdict::Ok},
       {"empty answer, whitespace output", "", "  \n", "", Verdict::Ok},
       {"empty answer, a token", "", "x", "", Verdict::Pe},
@@ -169,6 +180,9 @@ TEST(CompareRule, Tokens) {
       {"high bytes", "\xff\x80", "\xff\x80", "", Verdict::Ok},
       {"UTF-8 BOM in the answer is skipped", "\xef\xbb\xbf" "5", "5", "", Verdict::Ok},
       {"UTF-8 BOM in the output is data", "5", "\xef\xbb\xbf" "5", "", Verdict::Wa},
+      {"an answer of a UTF-8 BOM alone, empty output", "\xef\xbb\xbf", "", "", Verdict::Ok,
+       "Совпадают все токены: 0"},
+      {"a UTF-8 BOM and a line feed, empty output", "\xef\xbb\xbf\n", "", "", Verdict::Ok},
       {"UTF-16 answer", "\xff\xfe" "5" + nul, "5", "", Verdict::Fail},
       {"UTF-16 big-endian answer", "\xfe\xff" + nul + "5", "5", "", Verdict::Fail},
       {"a wrong token before extra data", "1 2", "1 3 4", "", Verdict::Wa},
@@ -234,6 +248,32 @@ TEST(CompareRule, Tolerances) {
       {"exponents past 64 bits differ", "1e18446744073709551617", "1e18446744073709551618",
        "float_tolerance 0.5", Verdict::Wa},
       {"answer that is no number: strings", "abc", "ABC", "float_tolerance 0.1", Verdict::Ok},
+      {"Z folds under a tolerance", "xyZ", "XYz", "float_tolerance 0.1", Verdict::Ok},
+      {"no number, the output longer", "abc", "abcd", "float_tolerance 0.1", Verdict::Wa,
+       "Токен 1 (строка 1 ответа, строка 1 вывода): ожидалось \"abc\", получено \"abcd\""},
+      {"no number, the output shorter", "abcd", "abc", "float_tolerance 0.1", Verdict::Wa},
+      // Values too many powers of ten apart for the short test of a pair:
+      // the interval decides them.
+      {"1e30 is not 1", "1e30\n", "1\n", "float_absolute_tolerance 1", Verdict::Wa,
+       "Токен 1 (строка 1 ответа, строка 1 вывода): ожидалось \"1e30\", получено \"1\""},
+      {"1 is not 1e30", "1\n", "1e30\n", "float_absolute_tolerance 1", Verdict::Wa},
+      {"1e30 is not 1, relative", "1e30\n", "1\n", "float_relative_tolerance 1e-6",
+       Verdict::Wa},
+      {"1e-30 within 1e-29 of 1e-29", "1e-29\n", "1e-30\n", "float_absolute_tolerance 1e-29",
+       Verdict::Ok},
+      // 9999999999999999999 x 10^20 is past 128 bits.
+      {"a value past 128 bits is not 0", "0\n", "9999999999999999999e20\n",
+       "float_absolute_tolerance 1", Verdict::Wa},
+      {"0 is not a value past 128 bits", "9999999999999999999e20\n", "0\n",
+       "float_absolute_tolerance 1", Verdict::Wa},
+      {"a value past 128 bits within a tolerance of 0", "0\n", "9999999999999999999e20\n",
+       "float_absolute_tolerance 1e40", Verdict::Ok},
+      // 3402823669209384635 x 10^20 is 2^128 + 36625392568231788544: cut to
+      // 128 bits, it would lie within 1e20 of 0.
+      {"a value just past 2^128 is not 0", "3402823669209384635e20\n", "0\n",
+       "float_absolute_tolerance 1e20", Verdict::Wa},
+      {"0 is not a value just past 2^128", "0\n", "3402823669209384635e20\n",
+       "float_absolute_tolerance 1e20", Verdict::Wa},
       {"exact_integers: an integer answer", "5", "5.0", "float_tolerance 1 exact_integers",
        Verdict::Pe},
       {"exact_integers: equal", "5", "005", "float_tolerance 1 exact_integers", Verdict::Ok},
@@ -246,6 +286,37 @@ TEST(CompareRule, Tolerances) {
       {"a number too long to hold", std::string(70000, '1'), std::string(70000, '1'),
        "float_tolerance 0.1", Verdict::Fail},
       {"mixed tokens", "x 1.5 y", "x 1.55 y", "float_tolerance 0.1", Verdict::Ok},
+  };
+  for (const Case& c : cases) expectCase(c);
+}
+
+// Numbers written alike, in runs long enough for the long steps to take
+// them (each pair followed by 40 equal ones): the digits that differ are
+// one run, judged by its distance at its place, and a run of 17 digits is
+// past what that step reads.
+TEST(CompareRule, AlikeNumbers) {
+  std::string equal;
+  for (int i = 0; i < 40; ++i) equal += "0.5 ";
+  const std::string tolerance = "float_absolute_tolerance 1.5e-8";
+  const std::vector<Case> cases = {
+      {"17 digits differ, outside", "0.10000000999999999 " + equal,
+       "0.09999999000000000 " + equal, tolerance, Verdict::Wa,
+       "Токен 1 (строка 1 ответа, строка 1 вывода): ожидалось \"0.10000000999999999\", "
+       "получено \"0.09999999000000000\""},
+      {"17 digits differ, after equal pairs", equal + "0.10000000999999999 " + equal,
+       equal + "0.09999999000000000 " + equal, tolerance, Verdict::Wa},
+      {"17 digits differ, near the end", "0.10000000999999999 " + equal.substr(0, 40),
+       "0.09999999000000000 " + equal.substr(0, 40), tolerance, Verdict::Wa},
+      {"17 digits differ, within", "0.10000000999999999 " + equal,
+       "0.09999999000000000 " + equal, "float_absolute_tolerance 2e-8", Verdict::Ok},
+      {"16 digits differ, outside", "0.1000000099999999 " + equal,
+       "0.0999999900000000 " + equal, tolerance, Verdict::Wa},
+      {"16 digits differ, within", "0.1000000099999999 " + equal,
+       "0.0999999900000000 " + equal, "float_absolute_tolerance 2e-8", Verdict::Ok},
+      {"the last digit differs, at the boundary", "1.000000015 " + equal,
+       "1.000000000 " + equal, tolerance, Verdict::Ok},
+      {"the last digit differs, past the boundary", "1.000000016 " + equal,
+       "1.000000000 " + equal, tolerance, Verdict::Wa},
   };
   for (const Case& c : cases) expectCase(c);
 }
@@ -314,6 +385,40 @@ TEST(CompareRule, LongSteps) {
   for (const Case& c : cases) expectCase(c);
 }
 
+// One short pattern over and over, so that the wide counts of tokens and
+// lines run through many whole blocks of one kind: the place after them is
+// still counted to the byte.
+TEST(CompareRule, LongRunsOfOnePattern) {
+  auto repeat = [](const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const int times = 100000;
+  const std::string letters = repeat("x\n", times);
+  const std::string numbers = repeat("1\n", times);
+  const std::string spaced = repeat("x ", times);
+  const std::vector<Case> cases = {
+      {"tokens", letters + "y", letters + "z", "", Verdict::Wa,
+       "Токен 100001 (строка 100001 ответа, строка 100001 вывода): ожидалось \"y\", "
+       "получено \"z\""},
+      {"tokens on one line", spaced + "y", spaced + "z", "", Verdict::Wa,
+       "Токен 100001 (строка 1 ответа, строка 1 вывода): ожидалось \"y\", получено \"z\""},
+      {"tokens, counted", letters + "y", letters + "y", "", Verdict::Ok,
+       "Совпадают все токены: 100001"},
+      {"numbers within a tolerance", numbers + "2", numbers + "3", "float_tolerance 0.1",
+       Verdict::Wa,
+       "Токен 100001 (строка 100001 ответа, строка 100001 вывода): ожидалось \"2\", "
+       "получено \"3\""},
+      {"lines", letters + "y", letters + "z", "lines", Verdict::Wa,
+       "Строка 100001 ответа и строка 100001 вывода различаются: ожидалось \"y\", "
+       "получено \"z\""},
+      {"bytes", letters + "y", letters + "z", "bytes", Verdict::Wa,
+       "Байт 200001 (строка 100001, столбец 1) различается: ожидалось 0x79, получено 0x7A"},
+  };
+  for (const Case& c : cases) expectCase(c);
+}
+
 TEST(CompareRule, OtherModes) {
   const std::vector<Case> cases = {
       {"lines equal", "a b\nc\n", "a  b\nc", "lines", Verdict::Ok},
@@ -354,6 +459,19 @@ TEST(CompareRule, OtherModes) {
       {"integers: a big one", std::string(300, '9'), std::string(300, '9'), "integers",
        Verdict::Ok},
       {"integers: the answer is none", "x", "1", "integers", Verdict::Fail},
+      {"integers: the answer is 1.5", "1.5", "1", "integers", Verdict::Fail},
+      {"integers: the answer is 1.5, the output too", "1.5", "1.5", "integers",
+       Verdict::Fail},
+      {"integers: the second answer is 1e5", "1 1e5", "1 100000", "integers", Verdict::Fail},
+      {"integers: an answer of a UTF-8 BOM alone", "\xef\xbb\xbf", "", "integers",
+       Verdict::Ok},
+      {"yesno: an answer of a UTF-8 BOM alone", "\xef\xbb\xbf", "", "yesno", Verdict::Ok},
+      {"lines: an answer of a UTF-8 BOM alone", "\xef\xbb\xbf", "", "lines", Verdict::Ok,
+       "Совпадают все строки: 0"},
+      {"lines: the output ends before line 2", "a\nb\n", "a\n", "lines", Verdict::Wa,
+       "Вывод закончился перед строкой 2 ответа: ожидалось \"b\""},
+      {"lines: the output ends before line 2, in English", "a\nb\n", "a\n",
+       "lines language en", Verdict::Wa, "The output ends before answer line 2: expected \"b\""},
       {"yesno equal", "yes no", "YES No", "yesno", Verdict::Ok},
       {"yesno differs", "yes", "no", "yesno", Verdict::Wa},
       {"yesno: neither", "yes", "yep", "yesno", Verdict::Pe},
