@@ -29,7 +29,6 @@ OptionFault readWords(const OptionWords& words, std::span<const OptionDeclaratio
   std::size_t awaiting = declared.size();
   bool skipping = false;
   words.forEach([&](std::string_view word) {
-    if (word.empty()) return true;
     if (skipping) {
       skipping = false;
       return true;

@@ -55,8 +55,8 @@ struct OptionFault {
 };
 
 // Finds the declared options among `words` into `values` (one per
-// declaration, in the same order). Empty words are skipped; a declared word
-// takes the next non-empty word as its value (whatever it is); a word without
+// declaration, in the same order). A declared word takes the next word as
+// its value (whatever it is; OptionWords gives no empty one); a word without
 // a value given twice counts once. Words that are not declared are left for
 // the rule; a word of `others` that takes a value passes over its value, so
 // that the words read the same in every table's reading. Stops at the first
@@ -81,15 +81,14 @@ OptionFault readRuleOptions(const OptionWords& words, std::span<const OptionDecl
                             std::span<OptionValue> values, std::uint8_t& mode);
 
 // Calls visit(word) for each word that is no declared option nor an
-// option's value, empty ones included, in order, as long as visit returns
-// true: the words the rule reads as its arguments.
+// option's value, in order, as long as visit returns true: the words the
+// rule reads as its arguments. None of them is empty.
 template <class Visit>
 void forEachUndeclaredWord(const OptionWords& words, std::span<const OptionDeclaration> declared,
                            Visit visit) {
   bool valueNext = false;
   words.forEach([&](std::string_view word) {
     if (valueNext) {
-      if (word.empty()) return true;
       valueNext = false;
       return true;
     }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The words of a program's options as one channel gives them: arguments of
 // the command line, each whole, or a text split on blanks (the environment
-// variable INTCHECK_OPTIONS, the words a program was built with).
+// variable INTCHECK_OPTIONS, the words a program was built with). No channel
+// gives an empty word: an empty argument (DOMjudge passes one for two spaces
+// in a row in a problem's flags) is passed over as a run of blanks is.
 #pragma once
 
 #include <string_view>
@@ -17,7 +19,7 @@ class OptionWords {
   constexpr OptionWords() = default;
 
   // The command line's arguments `first` to `first + count - 1`, each one
-  // word however it is spelled (an empty argument is an empty word).
+  // word however it is spelled; an empty argument is no word.
   static constexpr OptionWords arguments(int first, int count) {
     OptionWords words;
     words.first_ = first;
@@ -32,11 +34,14 @@ class OptionWords {
     return words;
   }
 
-  // Calls visit(word) for each word in order, as long as visit returns true.
+  // Calls visit(word) for each word in order, as long as visit returns true;
+  // a word is never empty.
   template <class Visit>
   constexpr void forEach(Visit visit) const {
-    for (int index = 0; index < count_; ++index)
-      if (!visit(std::string_view(platform::argument(first_ + index)))) return;
+    for (int index = 0; index < count_; ++index) {
+      const std::string_view word(platform::argument(first_ + index));
+      if (!word.empty() && !visit(word)) return;
+    }
     std::size_t at = 0;
     while (at < text_.size()) {
       while (at < text_.size() && BlankChars.contains(static_cast<unsigned char>(text_[at])))
@@ -48,8 +53,8 @@ class OptionWords {
     }
   }
 
-  // True when the channel gives no word at all: no argument, or a text of
-  // blanks only. An empty argument is a word.
+  // True when the channel gives no word at all: no argument, empty ones
+  // only, or a text of blanks only.
   constexpr bool empty() const {
     bool found = false;
     forEach([&found](std::string_view) {

@@ -29,7 +29,7 @@ inline constexpr OptionDeclaration frameworkOptions[] = {{judge::languageWord, t
 
 // Reads the options as a protocol's start-up does, before anything can be
 // reported: the built-in words first, which set the language of every
-// report; then, when `runTime` gives any word (an empty argument counts),
+// report; then, when `runTime` gives any word (an empty argument is none),
 // those words instead of the built-in ones. A fault (a value missing or other than `ru`
 // and `en`, `language` twice) ends the run as a checker failure that names
 // the word, in the language the built-in words chose. Then, for a rule that

@@ -14,8 +14,8 @@ namespace intcheck {
 int ruleArgumentCount();
 
 // Rule argument `index`, from 1 to ruleArgumentCount(), whole as the judge
-// gave it (an argument of the command line may be empty); any other index
-// gives "". The text lives as long as the process.
+// gave it and never empty (an empty argument of the command line is none);
+// any other index gives "". The text lives as long as the process.
 std::string_view ruleArgument(int index);
 
 // For a rule that takes no arguments: when there is any, ends the run as a

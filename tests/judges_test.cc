@@ -588,16 +588,17 @@ TEST(KattisCommandLine, TooFewArguments) {
 
 // Arguments after the feedback folder are the rule's. The integer rule takes
 // none: the first is named in a checker failure, which the judge message
-// records.
+// records. An empty argument (two spaces in a row in the validator flags) is
+// none, so the first one that is not empty is named.
 TEST(KattisCommandLine, RuleArgumentsRefused) {
   const struct {
     std::vector<std::string> extra;
     std::string named;  // as the message shows it
   } cases[] = {
       {{"extra"}, "extra"},
-      {{""}, ""},  // two spaces in a row in the validator flags
+      {{"", "extra", ""}, "extra"},
       {{"first", "second"}, "first"},
-      {{"", "second"}, ""},
+      {{"", "second"}, "second"},
       {{"--case-sensitive"}, "--case-sensitive"},
       {{"ответ"}, "ответ"},
       {{"a\tb\x1b[2J"}, "a○b←[2J"},

@@ -86,6 +86,16 @@ TEST(OptionSyntax, WordsSplitOnBlanksOnly) {
   EXPECT_TRUE(OptionWords().empty());
 }
 
+// An empty argument is no word. The suite's process records no command line,
+// so every argument it asks for is past the end and reads as empty
+// (platform/process.h): three empty arguments.
+TEST(OptionSyntax, EmptyArgumentsAreNoWords) {
+  const OptionWords emptyArguments = OptionWords::arguments(1, 3);
+  EXPECT_TRUE(emptyArguments.empty());
+  EXPECT_EQ(read(emptyArguments), (Found{Kind::None, "", {"-", "-", "-"}}));
+  EXPECT_EQ(undeclared(emptyArguments), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace intcheck
 

@@ -2,8 +2,9 @@
 // The options end to end: each protocol's channel (the arguments after the
 // Kattis feedback folder, INTCHECK_OPTIONS for the native and ejudge
 // programs, only the built-in words for CMS), the built-in words replaced by
-// run-time ones, the faults of the option `language` on each channel, and the
-// rule's arguments without the framework's words.
+// run-time ones and kept when the arguments are all empty, the faults of the
+// option `language` on each channel, and the rule's arguments without the
+// framework's words.
 
 #include <filesystem>
 #include <optional>
@@ -160,14 +161,49 @@ TEST(OptionChannels, BuiltInWordsReplacedAtRunTime) {
               (Seen{wrong, protocol == Protocol::Cms ? englishWrong : russianWrong}));
   }
   // An empty or blank INTCHECK_OPTIONS is none: the built-in words stay.
-  for (const std::string blank : {"", " \t "})
-    EXPECT_EQ(run("verdict_probe_english", Protocol::Native, {std::nullopt, blank}),
-              (Seen{1, englishWrong}));
-  // Any argument after the feedback folder replaces them all, even one that
-  // is empty and says nothing.
-  EXPECT_EQ(run("verdict_probe_english", Protocol::Kattis,
-                Words{std::vector<std::string>{""}, std::nullopt}),
-            (Seen{43, russianWrong}));
+  for (const Protocol protocol : {Protocol::Native, Protocol::Ejudge})
+    for (const std::string blank : {"", " \t "})
+      EXPECT_EQ(run("verdict_probe_english", protocol, {std::nullopt, blank}),
+                (Seen{wrongStatus(protocol), englishWrong}));
+}
+
+// An empty argument after the feedback folder (DOMjudge passes one for two
+// spaces in a row in a problem's flags) is no word: arguments that are all
+// empty leave the built-in words in force, and among others an empty one is
+// neither a value nor a rule argument.
+TEST(OptionChannels, EmptyArgumentsAreNoWords) {
+  const std::string failure = intcheck::testing::checkerText::failure;
+  const std::string wa = intcheck::testing::checkerText::wa;
+  const struct {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string answer, output;
+    Seen seen;
+  } cases[] = {
+      {"verdict_probe_english", {""}, "5", "6", {43, englishWrong}},
+      {"verdict_probe_english", {"", ""}, "5", "6", {43, englishWrong}},
+      {"verdict_probe_english", {"", "language", "", "ru", ""}, "5", "6", {43, russianWrong}},
+      // The integer checker refuses any rule argument, so an empty one that
+      // counted would fail the run.
+      {"intcheck_english", {""}, "5", "6", {43, "WA Wrong answer Too large"}},
+      {"intcheck", {"language", "", "en", ""}, "5", "6", {43, "WA Wrong answer Too large"}},
+      {"intcheck", {"", "x", ""}, "5", "6", {5, failure + " Лишний параметр \"x\""}},
+      // A rule's own words built in: the comparator with a tolerance, and
+      // the options probe in the mode `lines`.
+      {"compare_tolerance", {""}, "1.0", "1.05", {42, "ok Совпадают все токены: 1"}},
+      {"compare_tolerance", {"", "tokens", ""}, "1.0", "1.05",
+       {43, wa + " Токен 1 (строка 1 ответа, строка 1 вывода): ожидалось \"1.0\", "
+                 "получено \"1.05\""}},
+      {"options_probe_lines", {"", ""}, "5", "ab", {43, wa + " mode 2 tolerance - bytes 2"}},
+      {"options_probe", {"float_tolerance", "", "0.5", ""}, "5", "ab",
+       {43, wa + " mode 1 tolerance 0.5 bytes 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " with " + ::testing::PrintToString(c.arguments));
+    EXPECT_EQ(run(c.program, Protocol::Kattis, Words{c.arguments, std::nullopt}, "F1 note",
+                  c.answer, c.output),
+              c.seen);
+  }
 }
 
 // Each fault of `language`, through each protocol's channel, is a checker
