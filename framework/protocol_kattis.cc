@@ -29,9 +29,10 @@ using judge::kattis::rejected;
 // The feedback folder (argument 3), or null before it is known.
 const char* feedbackFolder = nullptr;
 
-// <feedback dir>/judgemessage.txt, whole: the folder's name however long the
-// system allows, joined with a "/" unless it ends in one.
-char messagePath[4096 + sizeof messageFile + 1];
+// <feedback dir>/judgemessage.txt, whole: the folder's name however long a
+// system allows (on Windows 4096 letters are far more than 4096 bytes),
+// joined with a "/" unless it ends in one.
+char messagePath[platform::longestFileName + sizeof messageFile + 1];
 
 // Builds messagePath; false when there is no folder to join it with.
 bool joinMessagePath() {

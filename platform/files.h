@@ -8,6 +8,12 @@
 
 namespace intcheck::platform {
 
+// The longest file name, in UTF-8 bytes, that any platform takes: Windows
+// names have up to 32767 UTF-16 units, each three bytes at most here (a POSIX
+// system takes PATH_MAX, 4096, at most). A caller that joins names keeps room
+// for this many; a longer name is refused by the system's open.
+inline constexpr std::size_t longestFileName = std::size_t{3} * 32767;
+
 // An open file as the platform knows it. Only the platform reads `value`.
 struct FileHandle {
   std::intptr_t value = 0;

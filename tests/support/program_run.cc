@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <elf.h>
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
+#include "tests/support/wine_failure.h"
 
 extern char** environ;
 
@@ -455,7 +457,10 @@ std::string reachableByNobody(const std::string& program) {
   return made[program] = copy;
 }
 
-RunResult runProgram(const std::string& program, const RunSetup& setup) {
+namespace {
+
+// One run of `program`, as runProgram says.
+RunResult runOnce(const std::string& program, const RunSetup& setup) {
   RunResult result;
   if (setup.pauseTerminal && setup.interruptAfterMs < 0) {
     ADD_FAILURE() << "a paused terminal is restarted by the interrupt: set interruptAfterMs";
@@ -698,6 +703,20 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
   return result;
 }
 
+}  // namespace
+
+RunResult runProgram(const std::string& program, const RunSetup& setup) {
+  const RunResult first = runOnce(program, setup);
+  const std::string failure = wineFailureIn(first.standardError);
+  if (failure.empty()) return first;
+  // Wine's client or server failed, not the program (a server lost on a
+  // loaded machine, say): the run is made once more, with the same input,
+  // and named on the test's standard error, which tests/wine-e2e shows.
+  std::fprintf(stderr, "Wine failed on its own running %s (%s): run once more\n",
+               program.c_str(), failure.c_str());
+  return runOnce(program, setup);
+}
+
 std::string builtProgram(const std::string& name) {
   // INTCHECK_PROGRAM_DIR and INTCHECK_PROGRAM_SUFFIX point the suites at the
   // programs of another build, such as the Windows one run through Wine.
@@ -711,10 +730,16 @@ bool canRunAsNobody() {
   if (::geteuid() != 0) return true;
   // setpriv may be there and still refused (a container without the
   // capability to change users): asked once, by running a program as nobody.
-  static const bool works =
-      ::access("/usr/bin/setpriv", X_OK) == 0 &&
-      std::system("/usr/bin/setpriv --reuid=nobody --regid=nogroup --clear-groups -- "
-                  "/bin/true >/dev/null 2>&1") == 0;
+  static const bool works = [] {
+    if (::access("/usr/bin/setpriv", X_OK) != 0) return false;
+    RunSetup setup;
+    setup.asNobody = true;
+    setup.hangGuardMs = 30000;
+    // Started without a run wrapper: the question is setpriv's alone.
+    setup.setProgramName = true;
+    setup.programName = "true";
+    return runProgram("/bin/true", setup).exitStatus == 0;
+  }();
   return works;
 }
 

@@ -142,6 +142,11 @@ struct RunResult {
 // run's log fails the calling test, and an empty log is removed. A run that
 // sets its own argv[0] is started without the wrapper, which could not pass
 // it on.
+//
+// A run whose standard error shows a failure of Wine itself (its client or
+// server, see tests/support/wine_failure.h) is made once more, with the same
+// setup, and named on the test's standard error; the second run's result
+// stands, whatever it is.
 RunResult runProgram(const std::string& program, const RunSetup& setup);
 
 // The path of a program built by this project, by its target name

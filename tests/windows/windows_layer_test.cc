@@ -227,6 +227,13 @@ TEST(WindowsNames, LongNamesTakeTheExtendedForm) {
   const std::wstring wideFolder(130, L'd');
   EXPECT_EQ(systemName(longName),
             L"\\\\?\\C:\\" + wideFolder + L"\\" + wideFolder + L"\\out.txt");
+  // "." and ".." steps are resolved before the extended form, which takes
+  // them as names; so is a server's share, past the limit too.
+  EXPECT_EQ(systemName("C:/x/./" + folder + "/../" + folder + "/" + folder + "/./out.txt"),
+            L"\\\\?\\C:\\x\\" + wideFolder + L"\\" + wideFolder + L"\\out.txt");
+  EXPECT_EQ(systemName("\\\\judge\\share\\" + folder + "\\" + folder + "\\out.txt"),
+            L"\\\\?\\UNC\\judge\\share\\" + wideFolder + L"\\" + wideFolder +
+                L"\\out.txt");
   // At the limit exactly: still the name itself.
   const std::string atLimit = "C:\\" + std::string(classicPathLimit - 3, 'x');
   EXPECT_EQ(systemName(atLimit), wideOf(atLimit));

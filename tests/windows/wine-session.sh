@@ -9,6 +9,10 @@
 #                                     prefix on first use)
 #   wine_session_stop                 stops that server and removes its
 #                                     socket folder under /tmp
+#   wine_session_failure FILE         prints the first line of FILE that is
+#                                     Wine's own failure
+#   wine_session_run PROGRAM ARG...   runs a program, once more after Wine's
+#                                     own failure
 
 # WINEPREFIX and the settings every run needs: no debug output; a UTF-8
 # locale, without which arguments and file names reach the program as 7-bit
@@ -57,4 +61,36 @@ wine_session_stop() {
     rm -rf -- "$folder"
     rmdir -- "$(dirname "$folder")" 2>/dev/null || true
   done
+}
+
+# Wine's own failures, told from a program's by the lines its client and
+# server write on standard error: "wine client error...", "wineserver: ...",
+# and "wine: " lines that name the server (tests/support/wine_failure.h
+# looks for the same). Prints the first such line of the file, and fails
+# when there is none.
+wine_session_failure() {
+  grep -a -m 1 -E '^(wine client error|wineserver:|wine: .*server)' -- "$1"
+}
+
+# Runs PROGRAM under Wine (without address space randomisation, as
+# tests/windows/wine-launch says why) with the caller's handles, its standard
+# error also kept in a file. A run that ends with a failure status and one of
+# Wine's own lines there is named on standard error and made once more, after
+# the prefix's server is started again when it has gone (one caller at a time,
+# under the lock $WINEPREFIX.lock): its status is the one returned. The
+# program's standard input is read again from where the first run left it.
+wine_session_run() {
+  local errors status failure
+  errors=$(mktemp "${TMPDIR:-/tmp}/wine-run-XXXXXX")
+  # Standard output goes round the copy through descriptor 3.
+  { setarch "$(uname -m)" -R wine "$@" 2>&1 1>&3 3>&- | tee "$errors" >&2 3>&-; } 3>&1
+  status=${PIPESTATUS[0]}
+  if [ "$status" != 0 ] && failure=$(wine_session_failure "$errors"); then
+    echo "Wine failed on its own running $1 ($failure): run once more" >&2
+    { flock 9; wine_session_start "${INTCHECK_WINE_SERVER_STAYS-}" 9>&-; } 9>"$WINEPREFIX.lock"
+    status=0
+    setarch "$(uname -m)" -R wine "$@" || status=$?
+  fi
+  rm -f -- "$errors"
+  return "$status"
 }
