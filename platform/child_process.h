@@ -18,16 +18,22 @@ namespace intcheck::platform {
 // A closed standard descriptor is opened on /dev/null first, so that no file
 // or pipe of the tool can take its number and reach a child as one of its
 // standard streams. It becomes the reaper of whatever its children leave
-// behind, so that runChild can end those too. An interrupt or a request to
-// terminate (SIGINT, SIGTERM) then ends the running child's process group at
-// once and is remembered for stopRequested(); a second one ends the tool
-// itself at once with status 2, leaving its files. A write to a pipe that
-// nobody reads fails instead of ending the process.
+// behind, so that runChild can end those too. Every signal that would end
+// the tool from outside (SIGHUP from a closed terminal, SIGINT, SIGQUIT,
+// SIGTERM, the user and timer signals, the real-time ones, its own processor
+// limit) then ends the running child's process group at once and is
+// remembered for stopRequested(); a second one ends the tool itself at once
+// with status 2, leaving its files. A write to a pipe that nobody reads, or
+// past the tool's own file-size limit, fails instead of ending the process.
 void prepareForChildren();
 
-// True once an interrupt or a request to terminate has arrived. The caller
-// winds up (removes its files) and ends; runChild starts nothing from then on.
+// True once a signal that ends the tool has arrived. The caller winds up
+// (removes its files) and ends; runChild starts nothing from then on.
 bool stopRequested();
+
+// The name of the signal that asked the tool to stop ("SIGHUP"); empty
+// before one arrived.
+std::string stopSignalName();
 
 // How one child is started. Every name is taken in the caller's folder, so
 // that absolute names are the safe ones; an empty name of a standard stream
@@ -42,11 +48,17 @@ struct ChildSetup {
   std::string inputFile;      // standard input, read from this file
   std::string outputFile;     // standard output, created (or emptied) as this file
   std::string errorFile;      // standard error, the same
-  // The wall-clock limit, and the processor-time limit rounded up to whole
-  // seconds; 0 for none.
+  // The wall-clock limit; 0 for none. The processor time is limited too
+  // (RLIMIT_CPU), with room for every processor to be busy for the whole
+  // wall-clock limit, so that it is the wall clock that ends a run of many
+  // threads.
   double timeLimitSeconds = 0;
   // The limit of the child's address space (RLIMIT_AS); 0 for none.
   std::uint64_t memoryLimitBytes = 0;
+  // The largest file the child may write (RLIMIT_FSIZE), its standard
+  // output and error included; 0 for none. A write past it fails, and
+  // SIGXFSZ (at its default) ends the child: ChildEnd::FileLimit.
+  std::uint64_t fileSizeLimitBytes = 0;
 };
 
 // How a child's run ended.
@@ -54,6 +66,7 @@ enum class ChildEnd : std::uint8_t {
   Exited,      // it exited: exitStatus holds its status
   Signalled,   // a signal ended it: `signal` holds which
   OutOfTime,   // it ran past the deadline or its processor time, and was ended
+  FileLimit,   // SIGXFSZ ended it, under a file-size limit: it wrote past it
   Stopped,     // the tool was asked to stop (stopRequested) and ended it
   NotStarted,  // it could not be started: startError says why
 };
@@ -66,11 +79,16 @@ struct ChildResult {
   // The largest resident set of the child, in KiB, as the system measured
   // it; 0 when it was never started.
   std::int64_t peakKib = 0;
-  std::string startError;  // for NotStarted: "cannot execute: Permission denied", say
+  // For NotStarted: "cannot execute: Permission denied", say; for a script
+  // whose interpreter is missing, "cannot execute its interpreter
+  // /usr/bin/nothing: No such file or directory".
+  std::string startError;
 };
 
 // Runs one child to its end, in a process group of its own, with the
 // signals at their defaults and none blocked, and no descriptor but 0 to 2.
+// The child is killed (SIGKILL) by the system should the tool die first,
+// even killed outright (PR_SET_PDEATHSIG): it never runs on orphaned.
 // At the deadline the whole group is killed (SIGKILL). Once the child has
 // ended, whatever is left of its group is killed, and so is every process
 // that left the group and came to this one as its reaper, so that nothing of

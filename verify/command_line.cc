@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "verify/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -9,8 +10,8 @@
 namespace intcheck::verify {
 
 const char usageText[] =
-    "[--protocol native|kattis|cms|ejudge] [--option WORD]... [--accepted FILE]... "
-    "[--rejected FILE]... [--one-answer] [--time-limit S] [--memory-limit MIB] "
+    "[--protocol native|kattis|domjudge|cms|ejudge] [--option WORD]... [--accepted FILE]... "
+    "[--rejected FILE]... [--one-answer] [--strict] [--time-limit S] [--memory-limit MIB] "
     "[--output-limit MIB] [--json] CHECKER INPUT ANSWER";
 
 namespace {
@@ -44,7 +45,29 @@ constexpr std::string_view valued[] = {"--protocol",     "--option",       "--ac
                                        "--rejected",     "--time-limit",   "--memory-limit",
                                        "--output-limit"};
 // The options that take none.
-constexpr std::string_view plain[] = {"--one-answer", "--json", "--help"};
+constexpr std::string_view plain[] = {"--one-answer", "--strict", "--json", "--help"};
+
+// The blanks a word of a judge's command line never holds: the judges split
+// their validator flags on them.
+constexpr bool isBlankByte(char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\v' ||
+         byte == '\f';
+}
+
+// "--option language --option en" for the words of "language en"; the
+// words of a value of blanks alone are none, and give "".
+std::string asWords(std::string_view value) {
+  std::string words;
+  for (std::size_t at = 0; at < value.size();) {
+    while (at < value.size() && isBlankByte(value[at])) ++at;
+    const std::size_t start = at;
+    while (at < value.size() && !isBlankByte(value[at])) ++at;
+    if (at > start)
+      words += (words.empty() ? "--option " : " --option ") +
+               std::string(value.substr(start, at - start));
+  }
+  return words;
+}
 
 template <std::size_t N>
 bool among(std::string_view name, const std::string_view (&names)[N]) {
@@ -87,6 +110,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         line.help = true;
       } else if (name == "--json") {
         settings.json = true;
+      } else if (name == "--strict") {
+        settings.strict = true;
       } else {
         settings.oneAnswer = true;
       }
@@ -110,6 +135,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       set = true;
     };
     if (name == "--option") {
+      if (std::any_of(value.begin(), value.end(), isBlankByte)) {
+        const std::string words = asWords(value);
+        fault("--option " + quoted(value) +
+              " holds a blank, and a judge passes each word apart: give each word its own "
+              "--option" +
+              (words.empty() ? std::string() : " (" + words + ")"));
+      }
       settings.optionWords.push_back(value);
     } else if (name == "--accepted") {
       settings.acceptedFiles.push_back(value);
@@ -117,10 +149,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       settings.rejectedFiles.push_back(value);
     } else if (name == "--protocol") {
       once(protocolSet);
-      if (const std::optional<Protocol> protocol = protocolNamed(value))
+      settings.domjudge = value == "domjudge";
+      if (const std::optional<Protocol> protocol =
+              settings.domjudge ? std::optional<Protocol>(Protocol::Kattis) : protocolNamed(value))
         settings.protocol = *protocol;
       else
-        fault("--protocol: " + quoted(value) + " is none of native, kattis, cms, ejudge");
+        fault("--protocol: " + quoted(value) +
+              " is none of native, kattis, domjudge, cms, ejudge");
     } else if (name == "--time-limit") {
       once(timeSet);
       if (const std::optional<double> seconds = secondsIn(value))

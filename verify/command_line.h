@@ -14,13 +14,19 @@ namespace intcheck::verify {
 // Everything one run of the tool is told.
 struct Settings {
   Protocol protocol = Protocol::Native;
-  // --option words in order, each whole (an empty word included).
+  // --protocol domjudge: Kattis's protocol, for DOMjudge, which runs a
+  // folder without a `build` (problemtools finds no validator in one).
+  bool domjudge = false;
+  // --option words in order, each whole (an empty word included); none
+  // holds a blank.
   std::vector<std::string> optionWords;
   std::vector<std::string> acceptedFiles;  // --accepted, in order
   std::vector<std::string> rejectedFiles;  // --rejected, in order
   // --one-answer: the problem has a single right output, so the probes that
   // should be rejected must be.
   bool oneAnswer = false;
+  // --strict: a WARN ends the tool with status 1, as a FAIL does.
+  bool strict = false;
   double timeLimitSeconds = 10;
   std::uint64_t memoryLimitMib = 1024;
   std::uint64_t outputLimitMib = 8;
@@ -49,8 +55,10 @@ struct CommandLine {
 // and before, between or after the three names; each takes its value as the
 // next argument or after "=" (--time-limit=2). "--" ends the options. A
 // repeated --protocol, --time-limit, --memory-limit or --output-limit, a
-// value that is no number in its range, an unknown option and any count of
-// names but three are faults; --help wins over every fault.
+// value that is no number in its range, an --option word that holds a blank
+// (each word is its own --option: "language en" is two), an unknown option
+// and any count of names but three are faults; --help wins over every fault.
+// --protocol takes domjudge for kattis.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 // The usage line, without the program's name before it or a line end after.

@@ -39,7 +39,7 @@ void ProtocolFindings::find(Kind kind, const ProbeResult& run, const std::string
   if (found_[kind]) return;
   static constexpr const char* names[kindCount] = {
       "protocol:status", "protocol:no-report", "protocol:report-encoding",
-      "protocol:report-length", "protocol:slow"};
+      "protocol:report-length", "protocol:slow", "protocol:no-build"};
   ProbeResult entry = run;
   entry.name = names[kind];
   entry.outcome = kind == Status ? Outcome::Fail : Outcome::Warn;
@@ -68,6 +68,9 @@ void ProtocolFindings::noteRun(const ProbeResult& run, const Decoded& decoded,
                                     run.seconds, timeLimitSeconds_));
     find(Slow, run, text);
   }
+  if (withoutBuild_)
+    find(NoBuild, run,
+         "the folder has no executable build, so problemtools finds no output validator in it");
 }
 
 std::vector<ProbeResult> ProtocolFindings::results() const {

@@ -53,22 +53,27 @@ class ProtocolFindings {
  public:
   ProtocolFindings(Protocol protocol, double timeLimitSeconds);
 
+  // Says that the checker is a Kattis folder without an executable `build`:
+  // protocol:no-build is found on the next run taken in.
+  void noteWithoutBuild() { withoutBuild_ = true; }
+
   // Takes one run of a probe in: `run` as listed, with the verdict decoded
   // and the report composed. A finding already made is not made again.
   void noteRun(const ProbeResult& run, const Decoded& decoded, const RunReport& report);
 
   // The findings made, as list entries: protocol:status (FAIL), then
-  // protocol:no-report, protocol:report-encoding, protocol:report-length and
-  // protocol:slow (WARN), each carrying the verdict, time and memory of the
-  // probe that showed it.
+  // protocol:no-report, protocol:report-encoding, protocol:report-length,
+  // protocol:slow and protocol:no-build (WARN), each carrying the verdict,
+  // time and memory of the probe that showed it.
   std::vector<ProbeResult> results() const;
 
  private:
-  enum Kind { Status, NoReport, Encoding, Length, Slow, kindCount };
+  enum Kind { Status, NoReport, Encoding, Length, Slow, NoBuild, kindCount };
   void find(Kind kind, const ProbeResult& run, const std::string& text);
 
   Protocol protocol_;
   double timeLimitSeconds_;
+  bool withoutBuild_ = false;
   std::optional<ProbeResult> found_[kindCount];
 };
 

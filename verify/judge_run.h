@@ -19,6 +19,11 @@ struct JudgeRunResult {
   std::int64_t peakKib = 0;
 };
 
+// The largest file a checker may write (RLIMIT_FSIZE): twice the output
+// limit, room for a checker that copies a big probe into its report, and
+// no more, so that its files cannot fill the tool's folder.
+std::uint64_t fileLimitBytes(const Settings& settings);
+
 // The checker of a whole run of the tool, run once per probe.
 class JudgeRun {
  public:
@@ -36,6 +41,9 @@ class JudgeRun {
   // words go in INTCHECK_OPTIONS (native, ejudge) or after the feedback
   // folder (Kattis); INTCHECK_OPTIONS is never passed on otherwise. A checker
   // that cannot be started throws ToolFailure, a request to stop StopRequest.
+  // A checker that changes the modes of the tool's folder or files (or
+  // removes one) gets them back as they were, and the run is its failure; a
+  // file of its own that reached fileLimitBytes is the output limit.
   JudgeRunResult run(const std::string& output) const;
 
  private:

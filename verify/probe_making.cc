@@ -60,36 +60,7 @@ void ShapeScanner::inToken(unsigned char byte) {
       shape_.firstLetter = at_;
       shape_.firstLetterByte = static_cast<char>(byte);
     }
-    const bool digit = isDigit(byte);
-    switch (numberState_) {
-      case 0:
-      case 1:
-        if (numberState_ == 0 && (byte == '+' || byte == '-')) {
-          numberState_ = 1;
-        } else if (digit) {
-          numberState_ = 2;
-          number_.integerStart = at_;
-        } else {
-          numberState_ = 5;
-        }
-        break;
-      case 2:
-        if (byte == '.') {
-          numberState_ = 3;
-          number_.integerEnd = at_;
-        } else if (!digit) {
-          numberState_ = 5;
-        }
-        break;
-      case 3:
-      case 4:
-        numberState_ = digit ? 4 : 5;
-        break;
-      default:
-        break;
-    }
-    if (numberState_ == 2 && byte != '9')
-      number_.lastNonNine = DigitMark{at_, static_cast<char>(byte)};
+    scanNumber(byte);
   }
 
   if (shape_.firstInteger || !integerValid_) return;
@@ -119,14 +90,71 @@ void ShapeScanner::inToken(unsigned char byte) {
   ring_[index % 10] = static_cast<char>(byte);
 }
 
+void ShapeScanner::scanNumber(unsigned char byte) {
+  using State = NumberState;
+  const bool digit = isDigit(byte);
+  const bool sign = byte == '+' || byte == '-';
+  const bool mark = byte == 'e' || byte == 'E';
+  const State before = numberState_;
+  State next = State::NoNumber;
+  switch (before) {
+    case State::Start:
+    case State::Sign:
+      if (before == State::Start && sign) {
+        next = State::Sign;
+      } else if (digit || byte == '.') {
+        number_.integerStart = at_;
+        number_.integerEnd = at_;
+        next = digit ? State::Integer : State::PointAlone;
+      }
+      break;
+    case State::Integer:
+      next = digit ? State::Integer : byte == '.' ? State::PointAfter
+                                    : mark        ? State::ExponentMark
+                                                  : State::NoNumber;
+      break;
+    case State::PointAfter:
+    case State::Fraction:
+      next = digit ? State::Fraction : mark ? State::ExponentMark : State::NoNumber;
+      break;
+    case State::PointAlone:
+      if (digit) next = State::Fraction;
+      break;
+    case State::ExponentMark:
+      if (sign) {
+        next = State::ExponentSign;
+        if (byte == '-') exponentSign_ = at_;
+      } else if (digit) {
+        next = State::Exponent;
+      }
+      break;
+    case State::ExponentSign:
+    case State::Exponent:
+      if (digit) next = State::Exponent;
+      break;
+    default:
+      break;
+  }
+  numberState_ = next;
+  if (next == State::Integer) {
+    number_.integerEnd = at_ + 1;
+    if (!number_.leading && byte != '0') number_.leading = DigitMark{at_, static_cast<char>(byte)};
+  }
+  if (next == State::Exponent && byte != '0') exponentNonZero_ = true;
+}
+
 void ShapeScanner::endToken() {
   inside_ = false;
   const Span span{tokenStart_, at_};
   if (!firstDone_) {
     firstDone_ = true;
     shape_.firstToken = span;
-    if (numberState_ == 2) number_.integerEnd = at_;
-    if (numberState_ == 2 || numberState_ == 4) shape_.firstNumber = number_;
+    using State = NumberState;
+    if (numberState_ == State::Integer || numberState_ == State::PointAfter ||
+        numberState_ == State::Fraction || numberState_ == State::Exponent) {
+      if (exponentSign_ && exponentNonZero_) number_.exponentMinus = exponentSign_;
+      shape_.firstNumber = number_;
+    }
   }
   shape_.lastTokenCut = shape_.lastToken ? shape_.lastToken->end : 0;
   shape_.lastToken = span;
@@ -269,26 +297,40 @@ Recipe overflowRecipe(const RightShape& shape) {
   return Recipe{pieces, ""};
 }
 
-// The first token changed: a number one larger in size (its sign kept), or
-// its first ASCII letter or digit the next one in turn, or else its first
-// byte replaced, or "x" put before it.
+// The first token changed. A number gets a value at least one away, in the
+// same grammar: its integer part's leading digit one larger (a leading 9
+// becomes 10), or, when that part is 0 or missing, its last digit 1 (or a
+// 1 before the point); a negative exponent becomes positive, since at
+// 1.5e-7 a change of the mantissa is far below one. So -19 becomes -29,
+// 0.5 becomes 1.5 and 9e9 10e9; a change at the leading digit is also a
+// tenth or more of the value, beyond any usual relative tolerance. Any
+// other token gets its first ASCII letter or digit the next one in turn,
+// or else its first byte replaced, or "x" put before it.
 Recipe firstChangedRecipe(const RightShape& shape) {
   const Span first = *shape.firstToken;
   std::vector<Piece> pieces;
   std::uint64_t restFrom = 0;
   if (shape.firstNumber) {
     const NumberToken& number = *shape.firstNumber;
-    if (number.lastNonNine) {
-      const DigitMark mark = *number.lastNonNine;
+    if (number.leading) {
+      const DigitMark mark = *number.leading;
       pieces.push_back(Piece::range(0, mark.at));
-      pieces.push_back(Piece::text(nextDigit(mark.digit)));
-      pieces.push_back(Piece::repeat('0', number.integerEnd - mark.at - 1));
+      pieces.push_back(Piece::text(mark.digit == '9' ? "10" : nextDigit(mark.digit)));
+      restFrom = mark.at + 1;
+    } else if (number.integerEnd > number.integerStart) {
+      pieces.push_back(Piece::range(0, number.integerEnd - 1));
+      pieces.push_back(Piece::text("1"));
+      restFrom = number.integerEnd;
     } else {
       pieces.push_back(Piece::range(0, number.integerStart));
       pieces.push_back(Piece::text("1"));
-      pieces.push_back(Piece::repeat('0', number.integerEnd - number.integerStart));
+      restFrom = number.integerStart;
     }
-    restFrom = number.integerEnd;
+    if (number.exponentMinus) {
+      pieces.push_back(Piece::range(restFrom, *number.exponentMinus));
+      pieces.push_back(Piece::text("+"));
+      restFrom = *number.exponentMinus + 1;
+    }
   } else if (shape.firstLetter) {
     const char byte = shape.firstLetterByte;
     const char next = byte == 'z' ? 'a' : byte == 'Z' ? 'A' : byte == '9' ? '0'
@@ -344,6 +386,16 @@ Recipe recipeFor(Making making, const RightShape& shape, std::uint64_t bigSize) 
                      Piece::range(cut, size)},
                     ""};
     }
+    case Making::NulLast: {
+      const std::uint64_t cut = shape.lastToken ? shape.lastToken->end : 0;
+      return Recipe{{Piece::range(0, cut), Piece::text(std::string("\0junk", 5)),
+                     Piece::range(cut, size)},
+                    ""};
+    }
+    case Making::Glued:
+      if (!shape.lastToken) return withToken({});
+      return withToken({Piece::range(0, shape.lastToken->end), Piece::text("abc"),
+                        Piece::range(shape.lastToken->end, size)});
     case Making::LastRemoved:
       if (!shape.lastToken) return withToken({});
       return withToken(

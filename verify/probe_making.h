@@ -36,14 +36,19 @@ struct DigitMark {
   char digit = '0';
 };
 
-// A token that reads as a decimal number, `+` or `-` then digits with an
-// optional fraction ("-12.50"): where its integer part is, for changing it
-// by one.
+// A token that reads as a number of the comparator's grammar: `+` or `-`,
+// digits with an optional point that has a digit before or after it, then
+// optionally `e` or `E`, a sign and digits ("-12.50", ".5", "5.", "1.5e-7").
+// What changing its value by at least one needs.
 struct NumberToken {
-  std::uint64_t integerStart = 0;  // the first digit
-  std::uint64_t integerEnd = 0;    // after the last digit before the point
-  // The last digit of the integer part that is not 9; none when all are.
-  std::optional<DigitMark> lastNonNine;
+  std::uint64_t integerStart = 0;  // the integer part's first digit (or the point)
+  std::uint64_t integerEnd = 0;    // after its last digit: the point, the `e` or the end
+  // The integer part's first digit that is not 0; none when it has none
+  // (0.5, .5, 000).
+  std::optional<DigitMark> leading;
+  // The `-` of an exponent that is not 0 (the one of 1.5e-7); none when the
+  // exponent is missing, positive or 0.
+  std::optional<std::uint64_t> exponentMinus;
 };
 
 // An integer token, `+` or `-` then digits alone, as much of it as adding
@@ -92,6 +97,8 @@ class ShapeScanner {
  private:
   void startToken();
   void inToken(unsigned char byte);
+  // One more byte of the first token, read against the number grammar.
+  void scanNumber(unsigned char byte);
   void endToken();
 
   RightShape shape_;
@@ -103,10 +110,23 @@ class ShapeScanner {
   bool inLineEnds_ = false;
   std::uint64_t lineEndsStart_ = 0;
   unsigned char previous_ = 0;
-  // The first token as a number: 0 start, 1 sign read, 2 integer digits,
-  // 3 point read, 4 fraction digits, 5 no number.
-  int numberState_ = 0;
+  // The first token as a number, in the comparator's grammar.
+  enum class NumberState : std::uint8_t {
+    Start,
+    Sign,           // its sign
+    Integer,        // digits of the integer part
+    PointAfter,     // a point after integer digits: a number already ("5.")
+    Fraction,       // digits after the point
+    PointAlone,     // a point with no digit before it: a digit must follow
+    ExponentMark,   // `e` or `E`
+    ExponentSign,   // the exponent's sign
+    Exponent,       // the exponent's digits
+    NoNumber,
+  };
+  NumberState numberState_ = NumberState::Start;
   NumberToken number_;
+  std::optional<std::uint64_t> exponentSign_;  // where a `-` of the exponent is
+  bool exponentNonZero_ = false;
   // The token read as an integer, while no earlier one was.
   bool integerValid_ = false;
   IntegerToken integer_;

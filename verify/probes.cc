@@ -27,12 +27,14 @@ std::vector<Probe> probeList(const std::vector<std::string>& acceptedFiles,
   add("reject:whitespace", Family::MustReject, Making::Whitespace);
   add("reject:random", Family::MustReject, Making::Random);
   add("reject:nul", Family::MustReject, Making::Nul);
+  add("reject:nul-last", Family::MustReject, Making::NulLast);
   for (std::size_t i = 0; i < rejectedFiles.size(); ++i)
     probes.push_back(Probe{"reject:file:" + std::to_string(i + 1), Family::MustReject,
                            Making::File, rejectedFiles[i], false});
 
   add("should:last-removed", Family::ShouldReject, Making::LastRemoved);
   add("should:extra-token", Family::ShouldReject, Making::ExtraToken);
+  add("should:glued", Family::ShouldReject, Making::Glued);
   add("should:first-changed", Family::ShouldReject, Making::FirstChanged);
   add("should:doubled", Family::ShouldReject, Making::Doubled);
   add("should:overflow", Family::ShouldReject, Making::Overflow);

@@ -36,9 +36,11 @@ enum class Making : std::uint8_t {
   Whitespace,       // a space and a line end
   Random,           // 1 KiB of bytes from a fixed seed
   Nul,              // the first token, then NUL and "junk", then the rest
+  NulLast,          // the last token, then NUL and "junk", then the rest
   LastRemoved,      // the last token and the blanks before it removed
   ExtraToken,       // " 0" after the last token
-  FirstChanged,     // the first token's number one larger in size, or a letter changed
+  Glued,            // "abc" right after the last token
+  FirstChanged,     // the first token's number off by at least one, or a letter changed
   Doubled,          // the first token, a space, then the first token again
   Overflow,         // the first integer token plus 2^32
   Digits,           // big: digits, no blank

@@ -58,8 +58,9 @@ class Progress {
 
 // The program a CHECKER names: the file itself, the `run` of a folder, or a
 // name without a slash that is no file here looked up on PATH. Absolute, as
-// the runs start in folders of their own.
-std::string findChecker(const std::string& named) {
+// the runs start in folders of their own. `isFolder` tells whether it named a
+// folder.
+std::string findChecker(const std::string& named, bool& isFolder) {
   namespace fs = std::filesystem;
   std::error_code error;
   std::string path = named;
@@ -75,7 +76,8 @@ std::string findChecker(const std::string& named) {
       }
     }
   }
-  if (fs::is_directory(path, error)) {
+  isFolder = fs::is_directory(path, error);
+  if (isFolder) {
     path += "/run";
     if (!platform::isExecutableFile(path))
       throw ToolFailure(named + " is a folder without an executable run");
@@ -157,9 +159,16 @@ class Session {
   }
 
   // Runs every probe and writes the list or the document; returns 1 when
-  // something FAILs, else 0.
+  // something FAILs (or WARNs, with --strict), else 0.
   int probeAll() {
-    const std::string program = findChecker(settings_.checker);
+    bool folder = false;
+    const std::string program = findChecker(settings_.checker, folder);
+    // problemtools takes a folder for a program only with a `build` in it;
+    // DOMjudge needs none.
+    const bool withoutBuild =
+        folder && settings_.protocol == Protocol::Kattis && !settings_.domjudge &&
+        !platform::isExecutableFile(program.substr(0, program.size() - 3) + "build");
+    if (withoutBuild) findings_.noteWithoutBuild();
     const TestFiles files = copyTestFiles(settings_, folder_);
     const RightShape shape = shapeOfFile(files.right);
     if (settings_.protocol == Protocol::Cms && !settings_.optionWords.empty())
@@ -206,7 +215,7 @@ class Session {
       writeTo(stdout, jsonDocument(settings_.checker, settings_.protocol, results_));
     else
       writeTo(stdout, summaryLine(counts) + "\n");
-    return counts.fail > 0 ? 1 : 0;
+    return counts.fail > 0 || (settings_.strict && counts.warn > 0) ? 1 : 0;
   }
 
   Progress& progress() { return progress_; }
@@ -298,7 +307,7 @@ int runSession(const Settings& settings) {
   } catch (const ToolFailure& failure) {
     fault = failure.what();
   } catch (const StopRequest&) {
-    fault = "stopped; no run of the checker is left";
+    fault = "stopped by " + platform::stopSignalName() + "; no run of the checker is left";
   } catch (const std::exception& failure) {
     fault = failure.what();
   }

@@ -34,7 +34,28 @@ bool isUtf8(std::string_view text, bool cutAtEnd) {
     if (lead < 0xC2 || lead > 0xF4 || text.size() - from >= length) return false;
     for (std::size_t i = from + 1; i < text.size(); ++i)
       if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
-    return true;
+    // The second byte of a few lead bytes has a narrower range: below it an
+    // overlong form, above it a surrogate or a point past U+10FFFF.
+    if (text.size() - from < 2) return true;
+    const auto second = static_cast<unsigned char>(text[from + 1]);
+    switch (lead) {
+      case 0xE0: return second >= 0xA0;
+      case 0xED: return second <= 0x9F;
+      case 0xF0: return second >= 0x90;
+      case 0xF4: return second <= 0x8F;
+      default: return true;
+    }
+  }
+  return true;
+}
+
+bool startsAsUtf8(std::string_view text, std::size_t judged, bool cutAtEnd) {
+  for (std::size_t at = 0; at < judged && at < text.size();) {
+    const std::size_t from = at;
+    if (nextCharacter(text, at) != invalidCharacter) continue;
+    // No character here: a cut one only when the end of what is given cuts
+    // it and the text goes on.
+    return cutAtEnd && isUtf8(text.substr(from), true);
   }
   return true;
 }

@@ -17,8 +17,16 @@ inline constexpr char32_t invalidCharacter = 0xFFFFFFFF;
 char32_t nextCharacter(std::string_view text, std::size_t& at);
 
 // True when all of `text` is UTF-8. With `cutAtEnd`, a character that the
-// end of `text` cuts short counts as whole: for the first part of a longer
-// report.
+// end of `text` cuts short counts as whole when its bytes so far begin some
+// character (E0 A0 does, E0 80 and ED A0 never do): for the first part of a
+// longer report.
 bool isUtf8(std::string_view text, bool cutAtEnd = false);
+
+// True when every character that starts in the first `judged` bytes of
+// `text` is UTF-8, each decoded from all of `text`: a character that starts
+// before `judged` and ends after it is judged on its whole bytes. One that
+// the end of `text` cuts short is a fault, unless `cutAtEnd` says the text
+// goes on beyond what is given, and then it is judged as isUtf8 judges a cut.
+bool startsAsUtf8(std::string_view text, std::size_t judged, bool cutAtEnd);
 
 }  // namespace intcheck::verify

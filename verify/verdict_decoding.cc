@@ -22,6 +22,7 @@ std::string_view verdictName(Verdict verdict) {
     case Verdict::Crashed: return "crashed";
     case Verdict::Timeout: return "timeout";
     case Verdict::MemoryLimit: return "memory limit";
+    case Verdict::OutputLimit: return "output limit";
     default: return "undefined status";
   }
 }
@@ -107,6 +108,10 @@ Decoded decodeVerdict(Protocol protocol, const RunEnding& ending,
   switch (ending.end) {
     case RunEnding::End::OutOfTime:
       return plain(Verdict::Timeout);
+    case RunEnding::End::FileLimit:
+      return Decoded{Verdict::OutputLimit, false,
+                     "a file of " + std::to_string(ending.fileLimitBytes >> 20) +
+                         " MiB, the file-size limit"};
     case RunEnding::End::Signalled:
       decoded = Decoded{Verdict::Crashed, false, ending.signalName};
       break;
@@ -143,7 +148,7 @@ void append(RunReport& report, const ReportSource& source) {
   if (source.size == 0) return;
   const std::size_t read = std::min(source.head.size(), reportLimit);
   const std::string_view head(source.head.data(), read);
-  report.utf8 = report.utf8 && isUtf8(head, source.size > read);
+  report.utf8 = report.utf8 && startsAsUtf8(source.head, read, source.size > source.head.size());
   if (report.length > 0 && !report.text.empty() && report.text.back() != '\n') {
     report.text += '\n';
     ++report.length;

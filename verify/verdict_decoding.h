@@ -24,10 +24,12 @@ enum class Verdict : std::uint8_t {
   Timeout,          // past the time limit
   MemoryLimit,      // ended without a verdict after using much of its memory
   UndefinedStatus,  // an exit status (a CMS outcome) the protocol does not define
+  OutputLimit,      // it wrote a file up to the file-size limit, or past it
 };
 
 // "accepted", "wrong answer", "presentation error", "partial", "rejected",
-// "failed", "crashed", "timeout", "memory limit" or "undefined status".
+// "failed", "crashed", "timeout", "memory limit", "undefined status" or
+// "output limit".
 std::string_view verdictName(Verdict verdict);
 
 // True for the verdicts that reject an output: wrong answer, presentation
@@ -35,15 +37,19 @@ std::string_view verdictName(Verdict verdict);
 bool isRejection(Verdict verdict);
 
 // True for the verdicts that are no judgement of the output at all: a
-// failure, a crash, a timeout, the memory limit, an undefined status.
+// failure, a crash, a timeout, the memory limit, an undefined status, the
+// output limit.
 bool isFault(Verdict verdict);
 
 // How a run ended, as the platform saw it.
 struct RunEnding {
-  enum class End : std::uint8_t { Exited, Signalled, OutOfTime } end = End::Exited;
+  // FileLimit: SIGXFSZ ended it under the file-size limit, or a file of it
+  // reached the limit.
+  enum class End : std::uint8_t { Exited, Signalled, OutOfTime, FileLimit } end = End::Exited;
   int exitStatus = 0;      // for Exited
   std::string signalName;  // for Signalled: "SIGSEGV"
   std::int64_t peakKib = 0;
+  std::uint64_t fileLimitBytes = 0;  // the file-size limit of the run; 0 for none
 };
 
 // A verdict with what the tool adds to it.
@@ -62,17 +68,21 @@ struct Decoded {
 // gives no verdict (a failure, a crash, an undefined status) after its peak
 // memory reached half of `memoryLimitKib` is the memory limit: the
 // address-space limit makes its allocations fail, and what it does then is
-// its own.
+// its own. A run at the file-size limit is the output limit whatever its
+// memory.
 Decoded decodeVerdict(Protocol protocol, const RunEnding& ending,
                       std::string_view standardOutput, std::int64_t memoryLimitKib);
 
-// The most of each file of a run that the tool reads: what the judges show
-// of a report (64 KiB), and one byte more to tell a longer one.
+// What the judges show of a report: its first 64 KiB.
 inline constexpr std::size_t reportLimit = 65536;
+
+// The bytes read past reportLimit: the rest of a UTF-8 character that the
+// limit cuts, so that the character is judged whole.
+inline constexpr std::size_t reportLookahead = 3;
 
 // One file of a run as far as it was read.
 struct ReportSource {
-  std::string head;        // its first bytes, at most reportLimit + 1
+  std::string head;        // its first bytes, at most reportLimit + reportLookahead
   std::uint64_t size = 0;  // its whole length
 };
 
@@ -82,7 +92,11 @@ struct RunReport {
   // a line feed when the one before does not end in one.
   std::string text;
   std::uint64_t length = 0;  // its whole length, beyond what `text` holds
-  bool utf8 = true;          // every byte of every source read is UTF-8
+  // Every character that starts in the first reportLimit bytes of each
+  // source is UTF-8, judged on all its bytes (the lookahead's included):
+  // one that the cut splits is whole when its bytes past the cut complete
+  // it, and a fault when they do not, or when the source ends inside it.
+  bool utf8 = true;
 };
 
 // The report of a run: on CMS standard error's first line (without its line

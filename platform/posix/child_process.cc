@@ -5,7 +5,9 @@
 // CLOCK_MONOTONIC deadline, the group killed with SIGKILL, the child reaped
 // with wait4 for its peak resident set. The tool is a child subreaper
 // (PR_SET_CHILD_SUBREAPER), so that what leaves the group comes back to it
-// and is found by its parent in /proc and killed too.
+// and is found by its parent in /proc and killed too; the child asks for
+// SIGKILL at the tool's death (PR_SET_PDEATHSIG), so that a tool killed
+// outright leaves no checker running.
 
 #include "platform/child_process.h"
 
@@ -31,7 +33,8 @@ extern char** environ;
 namespace intcheck::platform {
 namespace {
 
-// Set by the handler of SIGINT and SIGTERM.
+// Set by the handler of the signals that end the tool: the first one's
+// number.
 volatile std::sig_atomic_t stopping = 0;
 // The process group of the running child, or 0 between runs: the handler
 // kills it at once.
@@ -39,9 +42,9 @@ volatile std::sig_atomic_t runningGroup = 0;
 
 // Only async-signal-safe calls. The first request stops the run; a second
 // one (the user insisting) ends the tool.
-extern "C" void stopOnRequest(int) {
+extern "C" void stopOnRequest(int signal) {
   if (stopping != 0) ::_exit(2);
-  stopping = 1;
+  stopping = signal;
   const pid_t group = runningGroup;
   if (group > 0) {
     ::kill(-group, SIGKILL);
@@ -54,6 +57,20 @@ void setHandler(int signal, void (*handler)(int)) {
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   ::sigaction(signal, &action, nullptr);
+}
+
+// The signals whose default action ends the tool and that come from outside
+// it (a terminal, a user, a timer, a limit), rather than from a fault of its
+// own code: each one must end the running checker and remove the tool's
+// folder. The real-time signals are added by the caller.
+constexpr int endingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1,
+                                 SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU,
+                                 SIGIO,   SIGPWR,    SIGSTKFLT};
+
+// True when `signal` is ignored now, as nohup leaves SIGHUP.
+bool ignoredNow(int signal) {
+  struct sigaction now = {};
+  return ::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
 }
 
 // The signal set that holds SIGCHLD alone.
@@ -161,6 +178,16 @@ struct StartFailure {
   int error;
 };
 
+// The processor-time limit (RLIMIT_CPU) for a wall-clock limit: every
+// processor busy for the whole of it, and a second more, so that a run of
+// many threads is ended by the wall clock, as a timeout, and never sooner
+// by its processor time.
+rlim_t processorLimitFor(double wallSeconds) {
+  const long processors = ::sysconf(_SC_NPROCESSORS_ONLN);
+  const double busy = wallSeconds * static_cast<double>(processors > 0 ? processors : 1);
+  return static_cast<rlim_t>(std::ceil(busy)) + 1;
+}
+
 enum StartStep : int {
   OpenInput,
   OpenOutput,
@@ -241,10 +268,16 @@ std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
   return pointers;
 }
 
-// The child's side of the fork: never returns.
+// The child's side of the fork: never returns. `parent` is the tool's
+// process id, `processorLimit` RLIMIT_CPU's soft limit (0 for none).
 [[noreturn]] void becomeChild(const ChildSetup& setup, char* const* argv, char* const* envp,
-                              int statusPipe) {
+                              int statusPipe, pid_t parent, rlim_t processorLimit) {
   ::setpgid(0, 0);
+  // Killed with the tool, whatever ends it. The tool may have died between
+  // the fork and this call, and then the request comes too late: the parent
+  // is someone else already.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+  if (::getppid() != parent) ::_exit(127);
   // Every signal at its default (those the caller ignored included), then
   // none blocked: the checker starts as a judge would start it.
   for (int signal = 1; signal < NSIG; ++signal) {
@@ -260,14 +293,15 @@ std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
   if (!openStream(setup.errorFile.c_str(), 2, true)) failStart(statusPipe, OpenError);
   closeOthers(statusPipe);
 
-  if (setup.timeLimitSeconds > 0) {
-    // Past the soft limit SIGXCPU ends it; the hard one a second later is
-    // for a program that catches SIGXCPU.
-    const auto seconds = static_cast<rlim_t>(std::ceil(setup.timeLimitSeconds));
-    if (!setLimit(RLIMIT_CPU, seconds, seconds + 1)) failStart(statusPipe, SetLimits);
-  }
+  // Past the soft limit SIGXCPU ends it; the hard one a second later is for
+  // a program that catches SIGXCPU.
+  if (processorLimit > 0 && !setLimit(RLIMIT_CPU, processorLimit, processorLimit + 1))
+    failStart(statusPipe, SetLimits);
   if (setup.memoryLimitBytes > 0 &&
       !setLimit(RLIMIT_AS, setup.memoryLimitBytes, setup.memoryLimitBytes))
+    failStart(statusPipe, SetLimits);
+  if (setup.fileSizeLimitBytes > 0 &&
+      !setLimit(RLIMIT_FSIZE, setup.fileSizeLimitBytes, setup.fileSizeLimitBytes))
     failStart(statusPipe, SetLimits);
   // A crash leaves no core file in the working folder or anywhere else.
   if (!setLimit(RLIMIT_CORE, 0, 0)) failStart(statusPipe, SetLimits);
@@ -276,6 +310,37 @@ std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
     failStart(statusPipe, EnterFolder);
   ::execve(setup.program.c_str(), argv, envp);
   failStart(statusPipe, Execute);
+}
+
+// Why the script `program` could not be executed when the reason is its
+// interpreter, as "cannot execute its interpreter /x/y: No such file or
+// directory"; empty when the program is no script ("#!"), or the fault
+// (`error`, execve's) is not its interpreter's.
+std::string missingInterpreter(const std::string& program, int error) {
+  if (error != ENOENT && error != EACCES && error != ENOEXEC) return "";
+  const int file = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return "";
+  char head[256];
+  const ssize_t got = ::read(file, head, sizeof head);
+  ::close(file);
+  if (got < 3 || head[0] != '#' || head[1] != '!') return "";
+  std::size_t at = 2;
+  const auto size = static_cast<std::size_t>(got);
+  while (at < size && (head[at] == ' ' || head[at] == '\t')) ++at;
+  std::size_t end = at;
+  while (end < size && head[end] != ' ' && head[end] != '\t' && head[end] != '\n' &&
+         head[end] != '\r')
+    ++end;
+  const std::string interpreter(head + at, end - at);
+  if (interpreter.empty()) return "";
+  struct stat status;
+  int why = 0;
+  if (::stat(interpreter.c_str(), &status) != 0)
+    why = errno;
+  else if (!S_ISREG(status.st_mode) || ::access(interpreter.c_str(), X_OK) != 0)
+    why = S_ISDIR(status.st_mode) ? EISDIR : EACCES;
+  if (why == 0) return "";
+  return "cannot execute its interpreter " + interpreter + ": " + std::strerror(why);
 }
 
 }  // namespace
@@ -292,23 +357,34 @@ void prepareForChildren() {
     }
   }
   ::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
-  setHandler(SIGINT, stopOnRequest);
-  setHandler(SIGTERM, stopOnRequest);
+  // The requests may come blocked from the parent; they must reach the tool.
+  sigset_t requests;
+  sigemptyset(&requests);
+  const auto handle = [&](int signal) {
+    setHandler(signal, stopOnRequest);
+    sigaddset(&requests, signal);
+  };
+  for (const int signal : endingSignals) {
+    // A hang-up that the tool was started to outlive (nohup) stays ignored.
+    if (signal == SIGHUP && ignoredNow(SIGHUP)) continue;
+    handle(signal);
+  }
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(signal);
   setHandler(SIGPIPE, SIG_IGN);
+  // A probe past the tool's own file-size limit is a write that fails, and
+  // says so, rather than the tool's end.
+  setHandler(SIGXFSZ, SIG_IGN);
   // SIGCHLD stays blocked, so that the wait for a child's end can take it
   // with sigtimedwait; its default action keeps the children to be reaped.
   setHandler(SIGCHLD, SIG_DFL);
   const sigset_t child = childSignal();
   ::sigprocmask(SIG_BLOCK, &child, nullptr);
-  // The requests may come blocked from the parent; they must reach the tool.
-  sigset_t requests;
-  sigemptyset(&requests);
-  sigaddset(&requests, SIGINT);
-  sigaddset(&requests, SIGTERM);
   ::sigprocmask(SIG_UNBLOCK, &requests, nullptr);
 }
 
 bool stopRequested() { return stopping != 0; }
+
+std::string stopSignalName() { return stopping == 0 ? "" : signalName(stopping); }
 
 ChildResult runChild(const ChildSetup& setup) {
   ChildResult result;
@@ -332,10 +408,14 @@ ChildResult runChild(const ChildSetup& setup) {
   sigset_t previous;
   sigfillset(&all);
   ::sigprocmask(SIG_SETMASK, &all, &previous);
+  const pid_t parent = ::getpid();
+  const rlim_t processorLimit =
+      setup.timeLimitSeconds > 0 ? processorLimitFor(setup.timeLimitSeconds) : 0;
   timespec start;
   ::clock_gettime(CLOCK_MONOTONIC, &start);
   const pid_t child = ::fork();
-  if (child == 0) becomeChild(setup, argv.data(), envp.data(), statusPipe[1]);
+  if (child == 0)
+    becomeChild(setup, argv.data(), envp.data(), statusPipe[1], parent, processorLimit);
   const int forkError = errno;
   if (child > 0) {
     // Also here, so that the group exists before anything is sent to it.
@@ -393,6 +473,10 @@ ChildResult runChild(const ChildSetup& setup) {
   if (!started) {
     result.end = ChildEnd::NotStarted;
     result.startError = std::string(stepText(failure.step)) + ": " + std::strerror(failure.error);
+    if (failure.step == Execute) {
+      const std::string interpreter = missingInterpreter(setup.program, failure.error);
+      if (!interpreter.empty()) result.startError = interpreter;
+    }
     result.peakKib = 0;
     return result;
   }
@@ -408,10 +492,12 @@ ChildResult runChild(const ChildSetup& setup) {
   }
   if (stopRequested()) {
     result.end = ChildEnd::Stopped;
-  } else if (outOfTime || result.signal == SIGXCPU ||
-             (result.signal == SIGKILL && setup.timeLimitSeconds > 0 &&
-              processorSeconds >= std::ceil(setup.timeLimitSeconds))) {
+  } else if (outOfTime || (processorLimit > 0 && result.signal == SIGXCPU) ||
+             (result.signal == SIGKILL && processorLimit > 0 &&
+              processorSeconds >= static_cast<double>(processorLimit))) {
     result.end = ChildEnd::OutOfTime;
+  } else if (result.signal == SIGXFSZ && setup.fileSizeLimitBytes > 0) {
+    result.end = ChildEnd::FileLimit;
   }
   return result;
 }

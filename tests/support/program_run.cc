@@ -706,14 +706,15 @@ RunResult runOnce(const std::string& program, const RunSetup& setup) {
 }  // namespace
 
 RunResult runProgram(const std::string& program, const RunSetup& setup) {
-  const RunResult first = runOnce(program, setup);
+  RunResult first = runOnce(program, setup);
   const std::string failure = wineFailureIn(first.standardError);
   if (failure.empty()) return first;
   // Wine's client or server failed, not the program (a server lost on a
   // loaded machine, say): the run is made once more, with the same input,
   // and named on the test's standard error, which tests/wine-e2e shows.
-  std::fprintf(stderr, "Wine failed on its own running %s (%s): run once more\n",
-               program.c_str(), failure.c_str());
+  static_cast<void>(std::fprintf(stderr,
+                                 "Wine failed on its own running %s (%s): run once more\n",
+                                 program.c_str(), failure.c_str()));
   return runOnce(program, setup);
 }
 

@@ -18,7 +18,7 @@ inline std::string wineFailureIn(const std::string& standardError) {
   for (std::size_t at = 0; at < standardError.size();) {
     std::size_t end = standardError.find('\n', at);
     if (end == std::string::npos) end = standardError.size();
-    const std::string line = standardError.substr(at, end - at);
+    std::string line = standardError.substr(at, end - at);
     const auto startsWith = [&](const char* prefix) { return line.rfind(prefix, 0) == 0; };
     if (startsWith("wine client error") || startsWith("wineserver:") ||
         (startsWith("wine: ") && line.find("server") != std::string::npos))

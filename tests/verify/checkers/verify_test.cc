@@ -7,7 +7,9 @@
 // 0). The tool's own errors end with status 2.
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -16,7 +18,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <fstream>
+#include <regex>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -54,8 +62,9 @@ const Names kEveryProbe = {
     "accept:right",        "lenient:no-final-newline", "lenient:extra-newline",
     "lenient:crlf",        "lenient:trailing-spaces",  "lenient:blank-line",
     "reject:empty",        "reject:whitespace",        "reject:random",
-    "reject:nul",          "should:last-removed",      "should:extra-token",
-    "should:first-changed", "should:doubled",          "should:overflow",
+    "reject:nul",          "reject:nul-last",          "should:last-removed",
+    "should:extra-token",  "should:glued",             "should:first-changed",
+    "should:doubled",      "should:overflow",
     "survive:digits",      "survive:whitespace",       "survive:tokens",
     "survive:bytes",       "survive:line",             "survive:bom",
     "steady"};
@@ -170,7 +179,7 @@ void readDocument(Verification* verification) {
   const Names verdictWords = {"accepted", "wrong answer",     "presentation error",
                               "partial",  "rejected",         "failed",
                               "crashed",  "timeout",          "memory limit",
-                              "undefined status"};
+                              "undefined status", "output limit"};
   const Names outcomeWords = {"PASS", "WARN", "FAIL", "SKIP"};
   const Names probeMembers = {"name",    "expected", "verdict", "outcome",
                               "seconds", "peak_kib", "report"};
@@ -205,10 +214,13 @@ void readDocument(Verification* verification) {
 }
 
 // Runs the tool with `arguments` and --json, its temporary folders under
-// `temporary` (as TMPDIR), and reads what it wrote.
-Verification verify(std::vector<std::string> arguments, const TempDir& temporary) {
+// `temporary` (as TMPDIR), as nobody when `asNobody`, and reads what it
+// wrote.
+Verification verify(std::vector<std::string> arguments, const TempDir& temporary,
+                    bool asNobody = false) {
   arguments.insert(arguments.begin(), "--json");
   RunSetup setup;
+  setup.asNobody = asNobody;
   setup.arguments = arguments;
   setup.environment = {"TMPDIR=" + temporary.path()};
   setup.hangGuardMs = 120000;
@@ -334,22 +346,34 @@ const std::vector<Case>& cases() {
        {{"lenient:crlf", {"wrong answer"}}}},
       // Must reject, and should reject (FAIL with --one-answer).
       {"AcceptsAll", "faulty_accepts_all", "2 3\n", "7 7\n", {}, {"7 8\n"}, {},
-       {"reject:empty", "reject:whitespace", "reject:random", "reject:nul", "reject:file"},
-       {"should:last-removed", "should:extra-token", "should:first-changed", "should:doubled",
-        "should:overflow"},
+       {"reject:empty", "reject:whitespace", "reject:random", "reject:nul", "reject:nul-last",
+        "reject:file"},
+       {"should:last-removed", "should:extra-token", "should:glued", "should:first-changed",
+        "should:doubled", "should:overflow"},
        {{"reject:random", {"accepted"}}}},
       {"AcceptsAllOneAnswer", "faulty_accepts_all", "2 3\n", "7 7\n", {}, {"7 8\n"},
        {"--one-answer"},
-       {"reject:empty", "reject:whitespace", "reject:random", "reject:nul", "reject:file",
-        "should:last-removed", "should:extra-token", "should:first-changed", "should:doubled",
-        "should:overflow"},
+       {"reject:empty", "reject:whitespace", "reject:random", "reject:nul", "reject:nul-last",
+        "reject:file", "should:last-removed", "should:extra-token", "should:glued",
+        "should:first-changed", "should:doubled", "should:overflow"},
        {}},
       {"ComparesCStrings", "faulty_c_strings", "2 3\n", "5\n", {}, {}, {}, {"reject:nul"}, {},
        {{"reject:nul", {"accepted"}}}},
-      {"ComparesTheFirstToken", "faulty_first_token", "2 3\n", "7 7\n", {}, {}, {}, {},
-       {"should:last-removed", "should:extra-token", "should:doubled"}},
+      // Junk after the last token reaches it no more than the last token.
+      {"ComparesTheFirstToken", "faulty_first_token", "2 3\n", "7 7\n", {}, {}, {},
+       {"reject:nul-last"},
+       {"should:last-removed", "should:extra-token", "should:glued", "should:doubled"}},
       {"ComparesTheFirstTokenOneAnswer", "faulty_first_token", "2 3\n", "7 7\n", {}, {},
-       {"--one-answer"}, {"should:last-removed", "should:extra-token", "should:doubled"}, {}},
+       {"--one-answer"},
+       {"reject:nul-last", "should:last-removed", "should:extra-token", "should:glued",
+        "should:doubled"},
+       {}},
+      // Reading integers as scanf does never looks past the last one.
+      {"ReadsWithScanf", "faulty_scanf", "2 3\n", "1 2 3\n", {}, {}, {}, {"reject:nul-last"},
+       {"should:extra-token", "should:glued"}, {{"reject:nul-last", {"accepted"}}}},
+      {"ReadsWithScanfOneAnswer", "faulty_scanf", "2 3\n", "1 2 3\n", {}, {}, {"--one-answer"},
+       {"reject:nul-last", "should:extra-token", "should:glued"}, {},
+       {{"should:glued", {"accepted"}}}},
       {"IgnoresExtraTokens", "faulty_answer_prefix", "2 3\n", "7 7\n", {}, {}, {}, {},
        {"should:extra-token", "should:doubled"}},
       {"ReadsThirtyTwoBits", "faulty_int32", "2 3\n", "7 7\n", {}, {}, {}, {},
@@ -369,6 +393,18 @@ const std::vector<Case>& cases() {
         "survive:line"},
        {},
        {{"survive:digits", {"memory limit", "crashed"}}}},
+      // Four busy threads take processor time four times as fast as the
+      // wall clock: still a timeout at the wall-clock limit, no crash.
+      {"KeepsThreadsBusy", "faulty_threads", "2 3\n", "5\n", {}, {}, {"--time-limit", "1"},
+       {"reject:empty"}, {"protocol:slow"}, {{"reject:empty", {"timeout"}}}},
+      // Files without bound: the file-size limit, twice the output limit,
+      // ends the checker (SIGXFSZ), or fails its writes when it ignores
+      // SIGXFSZ; either is the output limit, the checker's fault.
+      {"WritesWithoutBound", "faulty_writes_much", "2 3\n", "5\n", {}, {}, {},
+       {"reject:empty", "reject:whitespace", "should:last-removed", "survive:whitespace"},
+       {"protocol:report-length"},
+       {{"reject:empty", {"output limit"}}, {"reject:whitespace", {"output limit"}},
+        {"survive:whitespace", {"output limit"}}}},
       // Steady: the same output twice more gets another verdict.
       {"RemembersOutputs", "faulty_remembers", "2 3\n", "5\n", {}, {}, {}, {"steady"}, {}},
       // The protocol's own faults.
@@ -531,8 +567,36 @@ std::vector<OwnProgram> ownPrograms() {
     // comparator keeps its default.
     rows.push_back({"intcheck-compare" + suffix, protocol, {"--option", "space_change_sensitive"},
                     protocol == "cms" ? Names{} : kLenientRun});
+    // A tolerance takes no changed number for the right one.
+    rows.push_back({"intcheck-compare" + suffix, protocol,
+                    {"--option", "float_tolerance", "--option", "1e-6"}, {}});
   }
   return rows;
+}
+
+// The comparator with a tolerance, on right outputs whose numbers take
+// every form of the grammar: every probe made from them is rejected, so
+// nothing FAILs even with --one-answer.
+TEST(OwnProgramsWithTolerance, RejectEveryChangedNumber) {
+  if (kProgramsSanitized) GTEST_SKIP() << "sanitized programs do not start under a memory limit";
+  TempDir files;
+  const std::string input = files.write("input.txt", "1\n");
+  for (const std::string right :
+       {"1.5e-7\n", ".5\n", "9e9\n", "0.0000001 2\n", "123456789012\n", "-2.5E-3 1\n"}) {
+    for (const std::string& protocol : {std::string("native"), std::string("kattis")}) {
+      SCOPED_TRACE(right + protocol);
+      TempDir temporary;
+      const Verification verification = verify(
+          {"--output-limit", "1", "--one-answer", "--protocol", protocol, "--option",
+           "float_tolerance", "--option", "1e-6",
+           builtProgram(protocol == "native" ? "intcheck-compare" : "intcheck-compare-kattis"),
+           input, files.write("answer.txt", right)},
+          temporary);
+      expectWholeRun(verification, protocol, 0, 0, temporary);
+      EXPECT_EQ(verification.outcomes("FAIL"), Names{});
+      EXPECT_EQ(verification.outcomes("WARN"), Names{});
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, OwnPrograms, ::testing::ValuesIn(ownPrograms()),
@@ -540,7 +604,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, OwnPrograms, ::testing::ValuesIn(ownPrograms(
                            std::string name = info.param.program;
                            std::replace(name.begin(), name.end(), '-', '_');
                            if (info.param.protocol == "native") name += "_native";
-                           return name + (info.param.options.empty() ? "" : "_with_words");
+                           return name + (info.param.options.empty()
+                                              ? ""
+                                              : "_with_" + info.param.options[1]);
                          });
 
 // The ready Kattis folder of the integer checker: its `run` is started.
@@ -588,7 +654,9 @@ TEST(VerifyTool, OwnErrorsEndWithStatusTwo) {
       {{checker, input, answer, answer}, true},
       {{}, true},
       {{"--no-such-option", checker, input, answer}, true},
-      {{"--protocol", "domjudge", checker, input, answer}, true},
+      {{"--protocol", "DOMjudge", checker, input, answer}, true},
+      {{"--option", "language en", checker, input, answer}, true},
+      {{"--strict=yes", checker, input, answer}, true},
       {{checker, input, answer, "--protocol"}, true},
       {{"--time-limit", "soon", checker, input, answer}, true},
       {{"--time-limit", "-1", checker, input, answer}, true},
@@ -741,6 +809,309 @@ TEST(VerifyTool, InterruptStopsTheRun) {
   const std::vector<std::string> hung = markedProcesses(marks.path(), "hung-");
   EXPECT_FALSE(hung.empty()) << "the interrupt came before the checker hung";
   expectEnded(hung);
+}
+
+// A checker that cannot be started, a script whose interpreter is not
+// there: the tool's own error, with the reason, and no probe listed.
+TEST(VerifyTool, CheckerThatCannotStartEndsWithStatusTwo) {
+  TempDir files;
+  const std::string script = files.write("checker.sh", "#!/nonexistent/interpreter\n");
+  ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
+  for (const bool json : {false, true}) {
+    RunSetup setup;
+    setup.arguments = {script, files.write("input.txt", "2 3\n"),
+                       files.write("answer.txt", "5\n")};
+    if (json) setup.arguments.insert(setup.arguments.begin(), "--json");
+    setup.hangGuardMs = 60000;
+    const RunResult run = intcheck::testing::runProgram(kVerify, setup);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_NE(run.standardError.find("its interpreter /nonexistent/interpreter: No such file"),
+              std::string::npos)
+        << run.standardError;
+  }
+}
+
+// A Kattis folder without an executable `build`, which problemtools does
+// not take for a validator: a WARN, but not for DOMjudge, which needs none,
+// and not once the folder has one. --strict makes the WARN end the tool
+// with status 1.
+TEST(VerifyTool, KattisFolderWithoutBuildWarns) {
+  TempDir files;
+  const std::string folder = files.file("validator");
+  ASSERT_TRUE(fs::create_directory(folder));
+  const std::string run = folder + "/run";
+  {
+    std::ofstream script(run);
+    script << "#!/bin/sh\nexec " << builtProgram("sound_tokens-kattis") << " \"$@\"\n";
+  }
+  ASSERT_EQ(::chmod(run.c_str(), 0755), 0);
+  const std::string input = files.write("input.txt", "2 3\n");
+  const std::string answer = files.write("answer.txt", "5\n");
+  const struct {
+    std::string protocol;
+    bool build;
+    Names warns;
+  } rows[] = {
+      {"kattis", false, {"protocol:no-build"}},
+      {"domjudge", false, {}},
+      {"kattis", true, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.protocol + (row.build ? " with build" : " without build"));
+    const std::string build = folder + "/build";
+    if (row.build) {
+      files.write("validator/build", "#!/bin/sh\n");
+      ASSERT_EQ(::chmod(build.c_str(), 0755), 0);
+    }
+    for (const bool strict : {false, true}) {
+      TempDir temporary;
+      std::vector<std::string> arguments = {"--output-limit", "1", "--protocol", row.protocol};
+      if (strict) arguments.emplace_back("--strict");
+      arguments.insert(arguments.end(), {folder, input, answer});
+      const Verification verification = verify(arguments, temporary);
+      ASSERT_TRUE(verification.read) << verification.run.standardError;
+      EXPECT_EQ(verification.protocol, "kattis");
+      EXPECT_EQ(verification.outcomes("FAIL"), Names{});
+      EXPECT_EQ(verification.outcomes("WARN"), row.warns);
+      EXPECT_EQ(verification.run.exitStatus, strict && !row.warns.empty() ? 1 : 0);
+      EXPECT_TRUE(fs::is_empty(temporary.path()));
+    }
+  }
+}
+
+// A checker that takes away, as the same user, the tool's folder, its
+// feedback folder or its standard output's file, or the answer file: each
+// such run is the checker's failure, the tool gets its files back and
+// goes on, and ends with its folder removed. Run as nobody where it can
+// be, so that the modes bind the tool too.
+TEST(VerifyTool, CheckerThatTakesTheToolsFilesFails) {
+  const bool asNobody = canRunAsNobody();
+  for (const std::string& protocol : kProtocols) {
+    SCOPED_TRACE(protocol);
+    TempDir files, temporary;
+    ASSERT_EQ(::chmod(temporary.path().c_str(), 01777), 0);
+    std::vector<std::string> arguments = {"--output-limit", "1", "--protocol", protocol};
+    const std::string checker = programFor("faulty_takes_folder", protocol);
+    arguments.insert(arguments.end(),
+                     {asNobody ? intcheck::testing::reachableByNobody(checker) : checker,
+                      files.write("input.txt", "2 3\n"), files.write("answer.txt", "5\n")});
+    const Verification verification = verify(arguments, temporary, asNobody);
+    expectWholeRun(verification, protocol, 0, 0, temporary);
+    const Names taken = {"reject:empty", "reject:whitespace", "reject:random"};
+    EXPECT_EQ(verification.outcomes("FAIL"), taken);
+    EXPECT_EQ(verification.outcomes("WARN"), Names{});
+    for (const std::string& name : taken) {
+      const Probe* probe = verification.find(name);
+      ASSERT_NE(probe, nullptr);
+      EXPECT_EQ(probe->verdict, "failed") << name;
+    }
+  }
+}
+
+// The tool started by hand, for the signals that the harness does not send:
+// every signal at its default and none blocked, a hang-up's included,
+// standard output and error in the files `output` and `error`, the tool's
+// folder under `temporary`. Returns its process id, or -1.
+pid_t startTool(const std::vector<std::string>& arguments, const TempDir& temporary,
+                const std::string& output, const std::string& error) {
+  std::vector<std::string> words = {kVerify};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = {"TMPDIR=" + temporary.path()};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (text.rfind("TMPDIR=", 0) != 0 && text.rfind("INTCHECK_OPTIONS=", 0) != 0)
+      environment.push_back(text);
+  }
+  std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
+  for (std::string& text : environment) envp.push_back(text.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, error.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = -1;
+  const int failed =
+      posix_spawn(&pid, kVerify.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return failed == 0 ? pid : -1;
+}
+
+// Waits, a minute at the most, for `done` to hold; false when it never did.
+template <typename Done>
+bool waitFor(Done done) {
+  for (int round = 0; round < 3000; ++round) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
+}
+
+// Every signal that ends the tool, a hang-up from a closed terminal or
+// session among them, ends the checker, which runs in a process group of
+// its own, and removes the tool's folder: status 2, and the signal named.
+// Killed outright, the tool takes the checker with it.
+TEST(VerifyTool, SignalsThatEndTheToolEndTheChecker) {
+  for (const int signal : {SIGHUP, SIGQUIT, SIGTERM, SIGUSR1, SIGALRM, SIGKILL}) {
+    SCOPED_TRACE(std::string("SIG") + ::sigabbrev_np(signal));
+    TempDir files, marks, temporary;
+    const std::string error = files.file("error.txt");
+    // The right output holds a byte above 127, so the first probe hangs.
+    const pid_t tool = startTool({"--time-limit", "60", builtProgram("faulty_hangs"),
+                                  files.write("input.txt", marks.path() + "\n"),
+                                  files.write("answer.txt", "é\n")},
+                                 temporary, files.file("output.txt"), error);
+    ASSERT_GT(tool, 0);
+    int status = 0;
+    const bool hung = waitFor([&] {
+      return !markedProcesses(marks.path(), "hung-").empty() ||
+             ::waitpid(tool, &status, WNOHANG) == tool;
+    });
+    const std::vector<std::string> checkers = markedProcesses(marks.path(), "hung-");
+    if (!hung || checkers.empty()) {
+      ::kill(tool, SIGKILL);
+      ::waitpid(tool, &status, 0);
+      FAIL() << "the checker never hung";
+    }
+    ::kill(tool, signal);
+    const bool toolEnded = waitFor([&] { return ::waitpid(tool, &status, WNOHANG) == tool; });
+    if (!toolEnded) {
+      ::kill(tool, SIGKILL);
+      ::waitpid(tool, &status, 0);
+      FAIL() << "the tool did not end";
+    }
+    if (signal == SIGKILL) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      EXPECT_TRUE(waitFor([&] { return ::ended(checkers.front()); }))
+          << "the checker outlived the tool";
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+      const std::string said = readFile(error);
+      EXPECT_NE(said.find("stopped by " + std::string("SIG") + ::sigabbrev_np(signal)),
+                std::string::npos)
+          << said;
+      EXPECT_TRUE(fs::is_empty(temporary.path())) << "the tool left files in its TMPDIR";
+    }
+    expectEnded(checkers);
+  }
+}
+
+// The examples of intcheck-verify(1) say what the tool gives: each command
+// with a summary line, run on the bundled example as the page names its
+// files, gives that summary, lists the probes the page lists after its
+// filter, and ends with the status the page shows.
+TEST(VerifyTool, ManualPageExamplesShowWhatTheToolGives) {
+  if (kProgramsSanitized) GTEST_SKIP() << "sanitized programs do not start under a memory limit";
+  std::vector<std::string> lines;
+  {
+    std::ifstream page(std::string(INTCHECK_SOURCE_DIR) + "/docs/man/intcheck-verify.1");
+    bool inExample = false;
+    for (std::string line; std::getline(page, line);) {
+      if (line == ".EX" || line == ".EE") {
+        inExample = line == ".EX";
+        lines.emplace_back();  // the end of an example
+        continue;
+      }
+      if (!inExample) continue;
+      for (const auto& [escape, plain] : {std::pair<std::string, std::string>{"\\-", "-"},
+                                          {"\\e", "\\"},
+                                          {"\\&", ""}})
+        for (std::size_t at; (at = line.find(escape)) != std::string::npos;)
+          line.replace(at, escape.size(), plain);
+      // A command continued on the next line.
+      if (!lines.empty() && !lines.back().empty() && lines.back().back() == '\\') {
+        lines.back().pop_back();
+        lines.back() += line;
+      } else {
+        lines.push_back(line);
+      }
+    }
+  }
+  TempDir files;
+  std::map<std::string, std::string> named = {{"input.txt", kExamples + "/input.txt"},
+                                              {"answer.txt", kExamples + "/answer.txt"}};
+  const std::regex summary("[0-9]+ FAIL, [0-9]+ WARN");
+  const std::regex probeLine("([a-z]+:[a-z0-9:-]+) .*");
+  int checked = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("$ cat ", 0) == 0 && i + 1 < lines.size()) {
+      const std::string name = lines[i].substr(6);
+      named[name] = files.write(name, lines[i + 1] + "\n");
+      continue;
+    }
+    if (lines[i].rfind("$ intcheck-verify ", 0) != 0 ||
+        lines[i].find("--json") != std::string::npos)
+      continue;
+    const std::string command = lines[i].substr(2);
+    const std::size_t bar = command.find(" | ");
+    const std::string filter = bar == std::string::npos ? "" : command.substr(bar + 3);
+    std::istringstream words(command.substr(0, bar));
+    RunSetup setup;
+    std::string word;
+    words >> word;  // intcheck-verify
+    while (words >> word) {
+      const std::string judges = "/usr/lib/intcheck/judges/";
+      if (named.count(word))
+        word = named[word];
+      else if (word.rfind(judges, 0) == 0)
+        word = kJudges + "/" + word.substr(judges.size());
+      else if (word.rfind("intcheck", 0) == 0)
+        word = builtProgram(word);
+      setup.arguments.push_back(word);
+    }
+    // What the page shows after the command, up to the next one.
+    std::string shownSummary;
+    Names shownProbes;
+    int shownStatus = 0;
+    for (std::size_t j = i + 1; j < lines.size() && !lines[j].empty(); ++j) {
+      std::smatch match;
+      if (lines[j].rfind("$ intcheck-verify", 0) == 0) break;
+      if (lines[j] == "$ echo $?" && j + 1 < lines.size()) shownStatus = std::stoi(lines[j + 1]);
+      if (std::regex_match(lines[j], summary)) shownSummary = lines[j];
+      if (std::regex_match(lines[j], match, probeLine)) shownProbes.insert(match[1]);
+    }
+    if (shownSummary.empty()) continue;
+    SCOPED_TRACE(command);
+    TempDir temporary;
+    setup.environment = {"TMPDIR=" + temporary.path()};
+    setup.hangGuardMs = 120000;
+    const RunResult run = intcheck::testing::runProgram(kVerify, setup);
+    std::vector<std::string> listed;
+    std::istringstream text(run.standardOutput);
+    for (std::string line; std::getline(text, line);) listed.push_back(line);
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.back(), shownSummary);
+    Names probes;
+    for (const std::string& line : listed) {
+      const bool kept = filter == "grep -v PASS" ? line.find("PASS") == std::string::npos
+                        : filter == "grep FAIL"  ? line.find("FAIL") != std::string::npos
+                                                 : false;
+      std::smatch match;
+      if (kept && std::regex_match(line, match, probeLine)) probes.insert(match[1]);
+    }
+    EXPECT_EQ(probes, shownProbes);
+    const bool fails = listed.back().rfind("0 FAIL", 0) != 0;
+    EXPECT_EQ(run.exitStatus, shownStatus != 0 ? shownStatus : fails ? 1 : 0);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3) << "the page's examples with a summary line";
 }
 
 }  // namespace

@@ -60,8 +60,22 @@ TEST(CommandLine, EveryProtocolByItsName) {
     const CommandLine line = parseCommandLine({"--protocol", name, "c", "i", "a"});
     EXPECT_EQ(line.fault, "") << name;
     EXPECT_EQ(line.settings.protocol, protocol) << name;
+    EXPECT_FALSE(line.settings.domjudge) << name;
     EXPECT_EQ(protocolName(protocol), name);
   }
+  // DOMjudge speaks Kattis's protocol, and needs no build in a folder.
+  const CommandLine domjudge = parseCommandLine({"--protocol=domjudge", "c", "i", "a"});
+  EXPECT_EQ(domjudge.fault, "");
+  EXPECT_EQ(domjudge.settings.protocol, Protocol::Kattis);
+  EXPECT_TRUE(domjudge.settings.domjudge);
+}
+
+TEST(CommandLine, StrictTakesNoValue) {
+  EXPECT_FALSE(parseCommandLine({"c", "i", "a"}).settings.strict);
+  const CommandLine line = parseCommandLine({"c", "--strict", "i", "a"});
+  EXPECT_EQ(line.fault, "");
+  EXPECT_TRUE(line.settings.strict);
+  EXPECT_EQ(parseCommandLine({"--strict=1", "c", "i", "a"}).fault, "--strict takes no value");
 }
 
 TEST(CommandLine, DoubleDashEndsTheOptions) {
@@ -114,10 +128,23 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
       {{"--verbose", "c", "i", "a"}, "unknown option --verbose"},
       {{"--json=yes", "c", "i", "a"}, "--json takes no value"},
       {{"c", "i", "a", "--option"}, "--option needs a value"},
-      {{"--protocol", "domjudge", "c", "i", "a"},
-       "--protocol: \"domjudge\" is none of native, kattis, cms, ejudge"},
+      {{"--protocol", "DOMjudge", "c", "i", "a"},
+       "--protocol: \"DOMjudge\" is none of native, kattis, domjudge, cms, ejudge"},
       {{"--protocol", "Native", "c", "i", "a"},
-       "--protocol: \"Native\" is none of native, kattis, cms, ejudge"},
+       "--protocol: \"Native\" is none of native, kattis, domjudge, cms, ejudge"},
+      {{"--protocol", "kattis", "--protocol", "domjudge", "c", "i", "a"},
+       "--protocol is given twice"},
+      // A word with a blank in it reaches a Kattis checker as one argument,
+      // which no judge passes: each word is its own --option.
+      {{"--option", "language en", "c", "i", "a"},
+       "--option \"language en\" holds a blank, and a judge passes each word apart: give "
+       "each word its own --option (--option language --option en)"},
+      {{"--option=float_tolerance\t1e-6 ", "c", "i", "a"},
+       "--option \"float_tolerance\t1e-6 \" holds a blank, and a judge passes each word "
+       "apart: give each word its own --option (--option float_tolerance --option 1e-6)"},
+      {{"c", "i", "a", "--option", " "},
+       "--option \" \" holds a blank, and a judge passes each word apart: give each word "
+       "its own --option"},
       {{"--protocol", "cms", "--protocol", "cms", "c", "i", "a"}, "--protocol is given twice"},
       {{"--time-limit", "1", "--time-limit=2", "c", "i", "a"}, "--time-limit is given twice"},
       {{"--memory-limit", "1", "--memory-limit", "1", "c", "i", "a"},
@@ -170,8 +197,8 @@ TEST(CommandLine, HelpWinsOverFaults) {
 TEST(CommandLine, UsageNamesEveryOption) {
   const std::string usage = usageText;
   for (const char* option :
-       {"--protocol native|kattis|cms|ejudge", "--option WORD", "--accepted FILE",
-        "--rejected FILE", "--one-answer", "--time-limit S", "--memory-limit MIB",
+       {"--protocol native|kattis|domjudge|cms|ejudge", "--option WORD", "--accepted FILE",
+        "--rejected FILE", "--one-answer", "--strict", "--time-limit S", "--memory-limit MIB",
         "--output-limit MIB", "--json", "CHECKER INPUT ANSWER"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

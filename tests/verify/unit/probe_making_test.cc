@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,26 @@ TEST(ProbeMaking, NulAfterTheFirstToken) {
                             });
 }
 
+TEST(ProbeMaking, NulAfterTheLastToken) {
+  const std::string nulJunk("\0junk", 5);
+  expectProbes(Making::NulLast, {
+                                    {"12 34\n", "12 34" + nulJunk + "\n"},
+                                    {"5", "5" + nulJunk},
+                                    {"  ab\tc  ", "  ab\tc" + nulJunk + "  "},
+                                    {"\n", nulJunk + "\n"},
+                                    {"", nulJunk},
+                                });
+}
+
+TEST(ProbeMaking, LettersGluedToTheLastToken) {
+  expectProbes(Making::Glued, {
+                                  {"1 2 3\n", "1 2 3abc\n"},
+                                  {"5", "5abc"},
+                                  {"yes\r\n\r\n", "yesabc\r\n\r\n"},
+                                  {"  a\tb  ", "  a\tbabc  "},
+                              });
+}
+
 TEST(ProbeMaking, LastTokenAndTheBlanksBeforeItRemoved) {
   expectProbes(Making::LastRemoved, {
                                         {"1 2 3\n", "1 2\n"},
@@ -163,19 +185,58 @@ TEST(ProbeMaking, ExtraTokenAfterTheLast) {
                                    });
 }
 
-TEST(ProbeMaking, FirstTokenNumberOneLargerInSize) {
+TEST(ProbeMaking, FirstTokenNumberItsLeadingDigitLarger) {
   expectProbes(Making::FirstChanged, {
                                          {"5\n", "6\n"},
                                          {"9 1\n", "10 1\n"},
-                                         {"-19\n", "-20\n"},
+                                         {"-19\n", "-29\n"},
                                          {"-0\n", "-1\n"},
-                                         {"0099", "0100"},
-                                         {"999.99 x", "1000.99 x"},
+                                         {"00", "01"},
+                                         {"0099", "00109"},
+                                         {"999.99 x", "1099.99 x"},
                                          {"+8.5", "+9.5"},
                                          {"  12345678901234567899999\n",
-                                          "  12345678901234567900000\n"},
-                                         {std::string(300, '9'), "1" + std::string(300, '0')},
+                                          "  22345678901234567899999\n"},
+                                         {std::string(300, '9'), "10" + std::string(299, '9')},
+                                         // No digit but 0 before the point, or none.
+                                         {"0.5", "1.5"},
+                                         {".5", "1.5"},
+                                         {"-.25 3", "-1.25 3"},
+                                         {"+0.000001", "+1.000001"},
+                                         {"5.", "6."},
+                                         // An exponent: a negative one turns positive.
+                                         {"9e9", "10e9"},
+                                         {"1e5", "2e5"},
+                                         {"1e+5", "2e+5"},
+                                         {"1.5e-7", "2.5e+7"},
+                                         {"-.5E-3", "-1.5E+3"},
+                                         {"0e-5", "1e+5"},
+                                         {"7E-01", "8E+01"},
+                                         {"1e-0", "2e-0"},
+                                         {"1e-00", "2e-00"},
                                      });
+}
+
+// Whatever its form, the changed number is one of the grammar and at least
+// one away from the right one: a tolerance of 1e-6, absolute or relative,
+// takes it for a wrong answer.
+TEST(ProbeMaking, FirstChangedNumberIsAtLeastOneAway) {
+  const std::regex grammar("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?");
+  for (const std::string token :
+       {"0", "-0", "7", "123", "0.5", ".5", "5.", "-.001", "999", "1.5e-7", "-1.5e-7", "9e9",
+        "0e-3", "0.0e+0", "1e-300", "+4.25E2", "99.99e-1", "0000.0001", "-9.99999E-5",
+        "12345678.9", "3.14159265358979", "1e-0"}) {
+    const std::string changed = probeOf(Making::FirstChanged, token + "\n");
+    ASSERT_FALSE(changed.empty());
+    const std::string number = changed.substr(0, changed.size() - 1);
+    EXPECT_TRUE(std::regex_match(number, grammar)) << token << " became " << number;
+    const long double before = std::strtold(token.c_str(), nullptr);
+    const long double after = std::strtold(number.c_str(), nullptr);
+    const long double distance = after > before ? after - before : before - after;
+    EXPECT_GE(distance, 1.0L) << token << " became " << number;
+    EXPECT_GT(distance, 1e-6L * (before < 0 ? -before : before))
+        << token << " became " << number;
+  }
 }
 
 TEST(ProbeMaking, FirstTokenOtherwiseALetterChanged) {
@@ -184,12 +245,16 @@ TEST(ProbeMaking, FirstTokenOtherwiseALetterChanged) {
                                          {"z\n", "a\n"},
                                          {"Zebra", "Aebra"},
                                          {"(a)", "(b)"},
-                                         // Not numbers by the decimal grammar:
-                                         // their first digit changes.
-                                         {"1e5", "2e5"},
-                                         {"5.", "6."},
+                                         // Not numbers of the grammar: their
+                                         // first digit or letter changes.
                                          {"9a", "0a"},
                                          {"+-1", "+-2"},
+                                         {"1e", "2e"},
+                                         {"1e+", "2e+"},
+                                         {"1.2.3", "2.2.3"},
+                                         {"e5", "f5"},
+                                         {"1e5x", "2e5x"},
+                                         {".", "x."},
                                          // No letter or digit at all.
                                          {"--", "x--"},
                                          {" да\n", " xда\n"},
@@ -292,7 +357,8 @@ TEST(ProbeMaking, ProbesThatNeedATokenMeanNothingWithoutOne) {
   for (const std::string right : {"", "\n", " \t\r\n"}) {
     const RightShape shape = shapeOf(right, 1);
     for (const Making making : {Making::Empty, Making::Whitespace, Making::LastRemoved,
-                                Making::FirstChanged, Making::Doubled, Making::Overflow}) {
+                                Making::Glued, Making::FirstChanged, Making::Doubled,
+                                Making::Overflow}) {
       const Recipe recipe = recipeFor(making, shape, 0);
       EXPECT_NE(recipe.notApplicable, "") << ::testing::PrintToString(right);
       EXPECT_TRUE(recipe.pieces.empty());

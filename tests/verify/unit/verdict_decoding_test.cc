@@ -174,6 +174,7 @@ TEST(VerdictDecoding, VerdictNamesAndClasses) {
       {Verdict::Timeout, "timeout", false, true},
       {Verdict::MemoryLimit, "memory limit", false, true},
       {Verdict::UndefinedStatus, "undefined status", false, true},
+      {Verdict::OutputLimit, "output limit", false, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(verdictName(c.verdict), c.name);
@@ -209,17 +210,61 @@ TEST(VerdictDecoding, ReportOfEachProtocol) {
   EXPECT_EQ(composeReport(Protocol::Cms, source(""), source("1.0\n"), source("")).text, "");
 }
 
+// The file-size limit is the output limit, whatever the exit status and the
+// memory; a SIGXFSZ without one is a crash like any other signal.
+TEST(VerdictDecoding, FileLimitIsTheOutputLimit) {
+  RunEnding ending;
+  ending.end = RunEnding::End::FileLimit;
+  ending.fileLimitBytes = std::uint64_t{16} << 20;
+  for (const Protocol protocol :
+       {Protocol::Native, Protocol::Kattis, Protocol::Cms, Protocol::Ejudge}) {
+    for (const std::int64_t peak : {std::int64_t{1000}, memoryLimitKib}) {
+      ending.peakKib = peak;
+      const Decoded decoded = decodeVerdict(protocol, ending, "1.0\n", memoryLimitKib);
+      EXPECT_EQ(decoded.verdict, Verdict::OutputLimit) << protocolName(protocol);
+      EXPECT_EQ(decoded.note, "a file of 16 MiB, the file-size limit");
+    }
+  }
+  RunEnding signalled;
+  signalled.end = RunEnding::End::Signalled;
+  signalled.signalName = "SIGXFSZ";
+  EXPECT_EQ(decodeVerdict(Protocol::Native, signalled, "", memoryLimitKib).verdict,
+            Verdict::Crashed);
+}
+
 TEST(VerdictDecoding, ReportLengthAndEncoding) {
-  // A long source: only its first reportLimit + 1 bytes were read, and the
-  // limit cuts a character short, which is no fault of the encoding.
-  std::string head(reportLimit - 1, 'a');
-  head += "\xD0\xB4";  // д, across the limit
-  const ReportSource longError{head, 300000};
-  const RunReport report =
-      composeReport(Protocol::Native, source(""), source("x\n"), longError);
-  EXPECT_EQ(report.length, 2U + 300000U);
-  EXPECT_EQ(report.text.size(), reportLimit);
-  EXPECT_TRUE(report.utf8);
+  // A long source: its first reportLimit bytes and the lookahead were read.
+  // A character across the limit is judged on its bytes past it: whole, or
+  // a fault when they do not complete it, or complete an invalid form.
+  struct CutCase {
+    std::string across;  // the bytes from reportLimit - 1 on
+    bool utf8;
+  };
+  const std::vector<CutCase> cuts = {
+      {"\xD0\xB4", true},              // д
+      {"\xE2\x9C\x93", true},          // ✓
+      {"\xF0\x9D\x84\x9E", true},      // 𝄞, three bytes past the limit
+      {"a\xE2\x9C", true},              // a character after the limit is not judged
+      {"a\x80\x80\x80", true},
+      {"\xE2\x9C" "A", false},          // a lead byte and too few continuations
+      {"\xED\xA0\x80", false},          // a surrogate's form, whole but invalid
+      {"\xE0\x80\xAF", false},          // an overlong form
+      {"\xF4\x90\x80\x80", false},      // past U+10FFFF
+  };
+  for (const CutCase& cut : cuts) {
+    const std::string head = std::string(reportLimit - 1, 'a') + cut.across;
+    ASSERT_LE(head.size(), reportLimit + reportLookahead);
+    const ReportSource longError{head, 300000};
+    const RunReport report =
+        composeReport(Protocol::Native, source(""), source("x\n"), longError);
+    EXPECT_EQ(report.length, 2U + 300000U);
+    EXPECT_EQ(report.text.size(), reportLimit);
+    EXPECT_EQ(report.utf8, cut.utf8) << ::testing::PrintToString(cut.across);
+  }
+  // A source whose end lies inside the character across the limit: all of
+  // it was read, and it ends cut short.
+  const std::string ended = std::string(reportLimit - 1, 'a') + "\xF0\x9D\x84";
+  EXPECT_FALSE(composeReport(Protocol::Native, source(""), source(ended), source("")).utf8);
 
   EXPECT_FALSE(composeReport(Protocol::Native, source(""), source("ok\xFF"), source("")).utf8);
   EXPECT_FALSE(composeReport(Protocol::Kattis, source("\xC3("), source(""), source("")).utf8);
