@@ -33,11 +33,21 @@ wine_session_environment() {
 # about 700 MB). The argument, when given, is the number of seconds the
 # server stays after the last program ends. A server that runs already (its
 # first program has run) is left as it is.
+# The prefix's folder is made first: the server starts in it, and without it
+# `wineserver` ends at once with status 1 ("chdir to ...: No such file or
+# directory"). The first program would then start a server of its own that
+# ends about a second after the last program of the moment, so that any
+# pause between programs lost it. A server that cannot start is named on
+# standard error, and the function fails.
 wine_session_start() {
-  mkdir -p "$(dirname "$WINEPREFIX")"
+  mkdir -p "$WINEPREFIX"
   local status=0
   wineserver "-p${1:-}" </dev/null >/dev/null 2>&1 || status=$?
   [ "$status" = 2 ] && return 0  # one runs already
+  if [ "$status" != 0 ]; then
+    echo "wine-session: no server for $WINEPREFIX (wineserver -p: status $status)" >&2
+    return 1
+  fi
   wine cmd.exe /c exit </dev/null >/dev/null 2>&1
 }
 
