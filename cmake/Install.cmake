@@ -111,14 +111,8 @@ endforeach()
 
 # The integer checker's programs and the comparator's, each set in every
 # protocol.
-set(intcheck_programs intcheck)
-set(intcheck_compare_programs intcheck-compare)
-foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
-  if(NOT protocol STREQUAL "native")
-    list(APPEND intcheck_programs intcheck-${protocol})
-    list(APPEND intcheck_compare_programs intcheck-compare-${protocol})
-  endif()
-endforeach()
+intcheck_protocol_programs(intcheck_programs intcheck)
+intcheck_protocol_programs(intcheck_compare_programs intcheck-compare)
 install(TARGETS ${intcheck_programs} ${intcheck_compare_programs}
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 # The verifier, which runs checkers as a Linux judge does, where it is built.
@@ -164,6 +158,7 @@ install(FILES
   "${PROJECT_BINARY_DIR}/cmake/intcheckConfig.cmake"
   "${PROJECT_BINARY_DIR}/cmake/intcheckConfigVersion.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/IntcheckAddChecker.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/IntcheckProtocols.cmake"
   DESTINATION "${INTCHECK_CMAKE_DIR}")
 # The scripts intcheck_add_judge_folders puts beside a judge's program.
 install(PROGRAMS "${PROJECT_SOURCE_DIR}/cmake/judges/build"
@@ -219,12 +214,10 @@ foreach(program IN LISTS intcheck_programs)
     list(APPEND man_links "${man_out}/${program}.1.gz")
   endif()
 endforeach()
-foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
-  if(NOT protocol STREQUAL "native")
-    file(CREATE_LINK intcheck-compare.1.gz "${man_out}/intcheck-compare-${protocol}.1.gz"
-      SYMBOLIC)
-    list(APPEND man_links "${man_out}/intcheck-compare-${protocol}.1.gz")
-  endif()
+foreach(protocol IN LISTS INTCHECK_JUDGE_PROTOCOLS)
+  file(CREATE_LINK intcheck-compare.1.gz "${man_out}/intcheck-compare-${protocol}.1.gz"
+    SYMBOLIC)
+  list(APPEND man_links "${man_out}/intcheck-compare-${protocol}.1.gz")
 endforeach()
 install(FILES "${man_out}/intcheck.1.gz" "${man_out}/intcheck-compare.1.gz" ${man_links}
   DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")

@@ -5,6 +5,8 @@
 #   NAME-kattis  Kattis and DOMjudge (an output validator)
 #   NAME-cms     CMS (a Batch task's comparator)
 #   NAME-ejudge  ejudge (a checker with use_corr = 1)
+# that is, one program for each of INTCHECK_PROTOCOLS
+# (IntcheckProtocols.cmake, beside this file).
 # Every program lands in the build's bin/ folder. With INTCHECK_STATIC each is
 # one static file, which starts without the dynamic loader.
 #
@@ -15,6 +17,8 @@
 #
 # The same file serves this tree and the installed package: the targets it
 # links are the intcheck:: names both define.
+include("${CMAKE_CURRENT_LIST_DIR}/IntcheckProtocols.cmake")
+
 function(intcheck_add_checker name)
   cmake_parse_arguments(PARSE_ARGV 1 checker "" "OPTIONS" "")
   # The words as a C++ string literal, in a source of the checker's own.
@@ -29,12 +33,9 @@ namespace intcheck {
 extern const char builtInOptionWords[] = \"@words@\";
 }  // namespace intcheck
 " @ONLY)
-  foreach(protocol native kattis cms ejudge)
-    if(protocol STREQUAL "native")
-      set(program ${name})
-    else()
-      set(program ${name}-${protocol})
-    endif()
+  get_property(protocols GLOBAL PROPERTY INTCHECK_PROTOCOLS)
+  foreach(protocol IN LISTS protocols)
+    intcheck_protocol_program(program ${name} ${protocol})
     add_executable(${program} ${checker_UNPARSED_ARGUMENTS} "${options_source}")
     target_link_libraries(${program} PRIVATE
       intcheck::entry intcheck::framework_${protocol} intcheck::process_end)

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/decimal.h"
+#include "framework/short_number.h"
 
 namespace intcheck {
 

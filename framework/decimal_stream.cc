@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "framework/decimal_stream.h"
 
+#include "framework/short_number.h"
+
 namespace intcheck {
 
 namespace {

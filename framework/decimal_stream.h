@@ -11,6 +11,7 @@
 
 #include "framework/decimal.h"
 #include "framework/number_syntax.h"
+#include "framework/tolerance_interval.h"
 
 namespace intcheck {
 

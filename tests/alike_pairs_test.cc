@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/decimal.h"
+#include "framework/short_number.h"
 #include "tests/fuzz/decimal_oracle.h"
 
 namespace intcheck {

@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/decimal_compare.h"
 #include "framework/decimal_stream.h"
 #include "framework/number_syntax.h"
+#include "framework/short_number.h"
+#include "framework/tolerance_interval.h"
 #include "tests/fuzz/decimal_oracle.h"
 
 namespace intcheck {

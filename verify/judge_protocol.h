@@ -4,13 +4,17 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string_view>
 
 namespace intcheck::verify {
 
 enum class Protocol : std::uint8_t { Native, Kattis, Cms, Ejudge };
+
+// Every protocol the tool runs a checker in, in the enumeration's order; the
+// unit tests hold their names against the protocols the project builds.
+inline constexpr Protocol allProtocols[] = {Protocol::Native, Protocol::Kattis, Protocol::Cms,
+                                            Protocol::Ejudge};
 
 // "native", "kattis", "cms" or "ejudge".
 constexpr std::string_view protocolName(Protocol protocol) {
@@ -24,8 +28,7 @@ constexpr std::string_view protocolName(Protocol protocol) {
 
 // The protocol a name names; none for any other text (case counts).
 constexpr std::optional<Protocol> protocolNamed(std::string_view name) {
-  for (const Protocol protocol :
-       {Protocol::Native, Protocol::Kattis, Protocol::Cms, Protocol::Ejudge})
+  for (const Protocol protocol : allProtocols)
     if (protocolName(protocol) == name) return protocol;
   return std::nullopt;
 }

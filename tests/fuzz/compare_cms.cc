@@ -4,40 +4,29 @@
 // comparator no options, so the words are the program's built-in ones, as
 // intcheck_add_checker's OPTIONS would make them; INTCHECK_OPTIONS holds
 // decoy words, which this program must not read. Each run is read as CMS
-// reads it: exit 0 and the outcome line ("1.0" or "0.0") on standard
-// output, or a failed evaluation; the first line of standard error as the
-// contestant's message ("translate:success" for a correct output), which
-// must be one line that CMS accepts, whatever bytes the files hold.
+// reads it (judge_runs.h): exit 0 and the outcome line ("1.0" or "0.0") on
+// standard output, or a failed evaluation; the first line of standard error
+// as the contestant's message ("translate:success" for a correct output),
+// which must be one line that CMS accepts, whatever bytes the files hold.
 
 #include <string>
 
 #include "tests/fuzz/compare_run.h"
-#include "tests/fuzz/finding.h"
+#include "tests/fuzz/judge_runs.h"
 #include "tests/support/judge_reading.h"
 
 namespace intcheck::fuzz::compareRun {
 
-using intcheck::fuzz::printable;
 using intcheck::testing::CmsReading;
 
 void checkProtocolRuns(const Case& run) {
-  RunSetup setup;
-  setup.arguments = {work.input, work.answer, work.output};
-  setup.builtIn = joinedWords(run.words);
-  setup.environment = decoyWords;
-  const RunOutcome outcome = runChecker(setup, run.account);
-  if (entriesOf(work.directory) != workplaceEntries() || !entriesOf(work.feedback).empty())
-    finding("the run left a file behind or removed one", run.account);
-  const CmsReading reading = intcheck::testing::readAsCms(
-      {outcome.status, 0, outcome.standardOutput, outcome.standardError});
-  const std::string runAccount = run.account + "\n  reads:    " + reading.evaluation +
-                                 "\n  message:  " + printable(reading.message) +
-                                 "\n  after it: " + printable(reading.afterMessage);
-
-  if (!reading.messageAccepted)
-    finding("CMS refuses the message: a character it does not take", runAccount);
-  if (!reading.afterMessage.empty())
-    finding("the message is not one line ended by a line feed", runAccount);
+  RunSetup start;
+  start.builtIn = joinedWords(run.words);
+  start.environment = decoyWords;
+  const CmsRun cms =
+      runAsCms(start, "the words built in, INTCHECK_OPTIONS decoy words", run.account);
+  const CmsReading& reading = cms.reading;
+  const std::string& runAccount = cms.account;
 
   OracleVerdict got = OracleVerdict::Unknown;
   if (reading.evaluation == "outcome 1.0") {

@@ -5,21 +5,20 @@
 // The comparator runs three times on each input: the words in the variable;
 // the variable blank and the words built in; and, when there is a word, the
 // words in the variable over built-in decoy words. Each run is read as
-// ejudge reads it: exit 0 accepted, 5 wrong answer, 4 presentation error, 6
-// check failed; the report line as the checker's log on standard error,
-// nothing on standard output.
+// ejudge reads it (judge_runs.h): exit 0 accepted, 5 wrong answer, 4
+// presentation error, 6 check failed; the report line as the checker's log
+// on standard error, nothing on standard output.
 
 #include <optional>
 #include <string>
 
 #include "tests/fuzz/compare_run.h"
-#include "tests/fuzz/finding.h"
+#include "tests/fuzz/judge_runs.h"
 #include "tests/support/judge_reading.h"
 
 namespace intcheck::fuzz::compareRun {
 namespace {
 
-using intcheck::fuzz::printable;
 using intcheck::testing::EjudgeReading;
 
 // What ejudge reads for the verdict.
@@ -34,20 +33,13 @@ std::string readingOf(OracleVerdict verdict) {
 
 void checkRun(const Case& run, const std::optional<std::string>& environment,
               const std::string& builtIn, const std::string& what) {
-  RunSetup setup;
-  setup.arguments = {work.input, work.output, work.answer};
-  setup.environment = environment;
-  setup.builtIn = builtIn;
-  const RunOutcome outcome = runChecker(setup, run.account);
-  if (entriesOf(work.directory) != workplaceEntries() || !entriesOf(work.feedback).empty())
-    finding("the run left a file behind or removed one", run.account);
-  const EjudgeReading reading = intcheck::testing::readAsEjudge(
-      {outcome.status, 0, outcome.standardOutput, outcome.standardError});
-  const std::string runAccount = run.account + "\n  run:      " + what + "\n  reads:    " +
-                                 reading.verdict + "\n  log:      " + printable(reading.log) +
-                                 "\n  stdout:   " + printable(reading.standardOutput);
+  RunSetup start;
+  start.environment = environment;
+  start.builtIn = builtIn;
+  const EjudgeRun ejudge = runAsEjudge(start, what, run.account);
+  const EjudgeReading& reading = ejudge.reading;
+  const std::string& runAccount = ejudge.account;
 
-  if (!reading.standardOutput.empty()) finding("standard output was written", runAccount);
   const OracleVerdict found = checkJudgeLine(reading.log, run.verdict, run, runAccount);
   if (reading.verdict != readingOf(found))
     finding("ejudge reads " + reading.verdict + " for a report of a " + nameOf(found),

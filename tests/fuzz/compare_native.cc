@@ -7,51 +7,17 @@
 // words in the variable over built-in decoy words, naming a result file
 // where there is none. Each run is read by its exit status, its console
 // (standard error; nothing may arrive on standard output) and its result
-// file.
+// file (judge_runs.h).
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "tests/fuzz/compare_run.h"
-#include "tests/fuzz/finding.h"
+#include "tests/fuzz/judge_runs.h"
 
 namespace intcheck::fuzz::compareRun {
 namespace {
-
-using intcheck::fuzz::printable;
-
-// Content of the result file before a run that finds one: a failure must
-// leave it.
-constexpr std::string_view olderResult = "an older result, kept on a failure\r\n";
-
-// The result file's three lines, parsed back: false unless the file is
-// exactly three lines with their labels, each ending in CR LF.
-struct ResultFile {
-  std::string number;
-  std::string description;
-  std::string comment;
-};
-
-bool parseResultFile(std::string_view content, ResultFile& parsed) {
-  std::string* fields[] = {&parsed.number, &parsed.description, &parsed.comment};
-  constexpr std::string_view labels[] = {
-      ".Result Number = ", ".Result Description = ", ".Check Comments = "};
-  for (int line = 0; line < 3; ++line) {
-    if (content.substr(0, labels[line].size()) != labels[line]) return false;
-    content.remove_prefix(labels[line].size());
-    const std::size_t end = content.find("\r\n");
-    if (end == std::string_view::npos) return false;
-    *fields[line] = content.substr(0, end);
-    if (fields[line]->find_first_of("\r\n") != std::string::npos) return false;
-    content.remove_prefix(end + 2);
-  }
-  return content.empty();
-}
 
 // The verdict of a native exit status on the console; Unknown for a status
 // that is none.
@@ -66,7 +32,7 @@ OracleVerdict consoleVerdict(int status) {
 }
 
 // How one run is started.
-struct NativeRun {
+struct NativeStart {
   std::optional<std::string> environment;
   std::string builtIn;
   bool namingResultFile = false;
@@ -74,40 +40,24 @@ struct NativeRun {
   std::string what;  // for the account
 };
 
-void checkRun(const Case& run, const NativeRun& how) {
-  if (how.olderFile)
-    writeWhole(work.result, olderResult);
-  else
-    ::unlink(work.result.c_str());
-  RunSetup setup;
-  setup.arguments = {work.input, work.output, work.answer};
-  if (how.namingResultFile) setup.arguments.push_back(work.result);
-  setup.environment = how.environment;
-  setup.builtIn = how.builtIn;
-  const RunOutcome outcome = runChecker(setup, run.account);
-  const std::optional<std::string> result = readWhole(work.result);
-  const std::string runAccount =
-      run.account + "\n  run:      " + how.what + "\n  status:   " +
-      std::to_string(outcome.status) + "\n  console:  " + printable(outcome.standardError) +
-      "\n  result:   " + (result ? printable(*result) : std::string("(none)"));
-
-  if (!outcome.standardOutput.empty())
-    finding("standard output was written: " + printable(outcome.standardOutput), runAccount);
-  std::vector<std::string> expected = workplaceEntries();
-  if (result) expected.emplace_back("result.txt");
-  std::sort(expected.begin(), expected.end());
-  if (entriesOf(work.directory) != expected || !entriesOf(work.feedback).empty())
-    finding("the run left a file behind or removed one", runAccount);
+void checkRun(const Case& run, const NativeStart& how) {
+  RunSetup start;
+  start.environment = how.environment;
+  start.builtIn = how.builtIn;
+  const NativeRun native =
+      runAsNative(start, how.namingResultFile, how.olderFile, how.what, run.account);
+  const std::string& runAccount = native.account;
+  const std::optional<std::string>& result = native.result;
 
   // A failure is always on the console; so is every verdict when no result
   // file is named.
-  const bool onConsole = !how.namingResultFile || outcome.status != 0;
+  const bool onConsole = !how.namingResultFile || native.status != 0;
   OracleVerdict got = OracleVerdict::Unknown;
   if (onConsole) {
-    got = consoleVerdict(outcome.status);
+    got = consoleVerdict(native.status);
     if (got == OracleVerdict::Unknown ||
         (how.namingResultFile && got != OracleVerdict::CheckerFailure))
-      finding("exit status " + std::to_string(outcome.status) + " names no verdict of this run",
+      finding("exit status " + std::to_string(native.status) + " names no verdict of this run",
               runAccount);
     if (how.olderFile && result != olderResult)
       finding("the older result file was changed or removed", runAccount);
@@ -115,7 +65,7 @@ void checkRun(const Case& run, const NativeRun& how) {
   } else {
     ResultFile parsed;
     if (!result) finding("no result file was written", runAccount);
-    if (!outcome.standardError.empty())
+    if (!native.console.empty())
       finding("the console was written with a result file", runAccount);
     if (!parseResultFile(*result, parsed))
       finding("the result file is not three labelled lines", runAccount);
@@ -137,7 +87,7 @@ void checkRun(const Case& run, const NativeRun& how) {
 
   if (onConsole) {
     // The verdict text, a space, the comment, a space and CR LF: one line.
-    const std::string& console = outcome.standardError;
+    const std::string& console = native.console;
     const std::string_view end = " \r\n";
     if (console.size() < end.size() || console.compare(console.size() - end.size(),
                                                        end.size(), end) != 0 ||

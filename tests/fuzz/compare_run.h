@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The compare fuzz targets: one driver (compare_fuzz.cc) that turns an input
-// into option words, a jury answer and a contestant output, asks the oracle
-// (compare_oracle.h) for the verdict, and runs the comparator in this
-// process; and one half per protocol (compare_<protocol>.cc), linked with the
-// framework of that protocol, which gives the words through its channel,
-// starts the runs a judge would and reads each as that judge does. This
-// header is what the halves share.
+// The compare fuzz targets: the in-process run every rule's targets share
+// (in_process_run.h); the comparator's driver (compare_fuzz.cc), which turns
+// an input into option words, a jury answer and a contestant output and asks
+// the oracle (compare_oracle.h) for the verdict; and one half per protocol
+// (compare_<protocol>.cc), linked with the framework of that protocol, which
+// gives the words through its channel, starts the runs a judge would
+// (judge_runs.h) and reads each as that judge does. This header is what the
+// comparator's driver and its halves share.
 #pragma once
 
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/fuzz/compare_oracle.h"
+#include "tests/fuzz/in_process_run.h"
 
 namespace intcheck::fuzz::compareRun {
 
@@ -71,83 +73,6 @@ OracleVerdict checkJudgeLine(std::string_view line, OracleVerdict verdict, const
 // True when `bytes` is valid UTF-8 (no overlong form, surrogate or point past
 // U+10FFFF).
 bool validUtf8(std::string_view bytes);
-
-// ---- The private directory ----------------------------------------------------
-
-// The private directory of the runs, made once per process and removed at
-// its normal exit (a crash leaves it behind, with the files of the last run).
-struct Workplace {
-  std::string directory;
-  std::string input;
-  std::string output;
-  std::string answer;
-  std::string result;          // written by the native runs only
-  std::string standardOutput;  // descriptor 1 during a run
-  std::string standardError;   // descriptor 2 during a run: the console
-  std::string feedback;        // a folder, for the Kattis runs
-  int standardOutputFile = -1;
-  int standardErrorFile = -1;
-  // The fuzzer's own standard descriptors, kept apart during a run. The
-  // sanitizers report to its error at all times.
-  int fuzzerInput = -1;
-  int fuzzerOutput = -1;
-  int fuzzerError = -1;
-};
-
-extern Workplace work;
-
-// A finding: descriptors 0 to 2 go back to the fuzzer first, so that the
-// account is seen. Never returns.
-[[noreturn]] void finding(const std::string& what, const std::string& details);
-
-// Creates or truncates the file and writes all of `bytes`; a failure is a
-// finding of the target itself.
-void writeWhole(const std::string& path, std::string_view bytes);
-
-// The whole file, or nothing when it cannot be opened.
-std::optional<std::string> readWhole(const std::string& path);
-
-// The names in `folder` (not "." and ".."), sorted; a finding when it
-// cannot be read.
-std::vector<std::string> entriesOf(const std::string& folder);
-
-// The names the workplace holds between runs: input.txt, output.txt,
-// answer.txt, the two standard stream files and the feedback folder.
-const std::vector<std::string>& workplaceEntries();
-
-// ---- One run in this process --------------------------------------------------
-
-// How the process is set up for a run.
-struct RunSetup {
-  // argv[1] onward; argv[0] is the program's name.
-  std::vector<std::string> arguments;
-  // INTCHECK_OPTIONS during the run; unset when none.
-  std::optional<std::string> environment;
-  // The program's built-in words during the run.
-  std::string builtIn;
-  // Descriptor 0 is this file (the contestant's output, for Kattis), else
-  // /dev/null.
-  std::optional<std::string> standardInput;
-};
-
-// Puts `words` in the program's built-in words for the runs that follow
-// (compare_built_in_words.cc); false when they do not fit its buffer.
-bool setBuiltInWords(std::string_view words);
-
-// What a run left: the status given to endProcess and what arrived on
-// standard output and standard error.
-struct RunOutcome {
-  int status = -1;
-  std::string standardOutput;
-  std::string standardError;
-};
-
-// Runs the comparator from its start to its end, the way its entry does:
-// prepared process and console, startUp, rule. Checks what every run must
-// hold, whatever the protocol: one end, no exception, no descriptor left
-// open, no heap allocation from the start-up to the end; `account`
-// describes the input for a finding.
-RunOutcome runChecker(const RunSetup& setup, const std::string& account);
 
 // ---- The protocol's half --------------------------------------------------------
 

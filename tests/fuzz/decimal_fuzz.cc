@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target: the comparator's exact numbers (framework/number_syntax.h,
-// framework/decimal.h, framework/decimal_stream.h) against the plain long
-// arithmetic of decimal_oracle.h.
+// framework/decimal.h, framework/tolerance_interval.h,
+// framework/decimal_stream.h) against the plain long arithmetic of
+// decimal_oracle.h.
 //
 // The input is a mode byte, a byte that seeds the sizes of the pieces a
 // streamed token is fed in, a byte that picks a large power of ten and a
@@ -30,6 +31,7 @@
 #include "framework/decimal.h"
 #include "framework/decimal_stream.h"
 #include "framework/number_syntax.h"
+#include "framework/tolerance_interval.h"
 #include "tests/fuzz/decimal_oracle.h"
 #include "tests/fuzz/finding.h"
 

@@ -2,15 +2,16 @@
 // The CMS protocol's half of whole_run_cms_fuzz: <input> <correct output>
 // <contestant output>, nothing to read on standard input. The checker runs
 // twice on each input: as CMS starts it, and with standard output on
-// /dev/full. Each run is read as CMS reads it: exit 0 and the outcome line
-// ("1.0" or "0.0") on standard output, or a failed evaluation; the first line
-// of standard error as the contestant's message ("translate:success" for a
-// correct output), which must be one line that CMS accepts, whatever bytes
-// the contestant wrote.
+// /dev/full. Each run is read as CMS reads it (judge_runs.h): exit 0 and the
+// outcome line ("1.0" or "0.0") on standard output, or a failed evaluation;
+// the first line of standard error as the contestant's message
+// ("translate:success" for a correct output), which must be one line that
+// CMS accepts, whatever bytes the contestant wrote.
 
 #include <string>
 
 #include "tests/fuzz/finding.h"
+#include "tests/fuzz/judge_runs.h"
 #include "tests/fuzz/whole_run.h"
 #include "tests/support/judge_reading.h"
 
@@ -20,31 +21,14 @@ namespace {
 using intcheck::fuzz::printable;
 using intcheck::testing::CmsReading;
 
-std::string shown(const CmsReading& reading) {
-  return "\n  reads:    " + reading.evaluation + "\n  message:  " +
-         printable(reading.message) + "\n  after it: " + printable(reading.afterMessage);
-}
-
-CmsReading runCms(bool fullOutput, const std::string& account) {
-  RunSetup setup;
-  setup.arguments = {work.input, work.answer, work.output};
-  setup.fullOutput = fullOutput;
-  const RunOutcome run = runChecker(setup, account);
-  if (entriesOf(work.directory) != workplaceEntries() || !entriesOf(work.feedback).empty())
-    finding("the run left a file behind or removed one", account);
-  return intcheck::testing::readAsCms({run.status, 0, run.standardOutput, run.standardError});
-}
-
-// One run checked: first what CMS needs of any message, then the verdict.
+// One run checked against `verdict`; what CMS needs of any message is
+// runAsCms's.
 void checkRun(const Expected& verdict, bool fullOutput, const std::string& account) {
-  const CmsReading reading = runCms(fullOutput, account);
-  const std::string runAccount =
-      account + (fullOutput ? "\n  run:      standard output on /dev/full" : "") +
-      shown(reading);
-  if (!reading.messageAccepted)
-    finding("CMS refuses the message: a character it does not take", runAccount);
-  if (!reading.afterMessage.empty())
-    finding("the message is not one line ended by a line feed", runAccount);
+  RunSetup start;
+  start.fullOutput = fullOutput;
+  const CmsRun run = runAsCms(
+      start, fullOutput ? "standard output on /dev/full" : "as CMS starts it", account);
+  const CmsReading& reading = run.reading;
 
   bool whole = true;
   std::string outcome;
@@ -64,11 +48,11 @@ void checkRun(const Expected& verdict, bool fullOutput, const std::string& accou
   if (!whole && reading.message.rfind(message, 0) == 0) expected.message = reading.message;
   if (reading.evaluation != expected.evaluation)
     finding("CMS reads " + reading.evaluation + ", expected " + expected.evaluation,
-            runAccount);
+            run.account);
   if (!(reading == expected))
     finding("the message differs" + std::string(whole ? "" : " at its start") +
                 ": expected " + printable(message),
-            runAccount);
+            run.account);
 }
 
 }  // namespace

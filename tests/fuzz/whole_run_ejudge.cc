@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The ejudge protocol's half of whole_run_ejudge_fuzz: <input> <contestant
 // output> <correct answer>, as a problem with use_corr = 1 starts a checker,
-// standard input on /dev/null. Each run is read as ejudge reads it: exit 0
-// accepted, 5 wrong answer, 4 presentation error, 6 check failed; the report
-// line as the checker's log on standard error, nothing on standard output.
+// standard input on /dev/null. Each run is read as ejudge reads it
+// (judge_runs.h): exit 0 accepted, 5 wrong answer, 4 presentation error, 6
+// check failed; the report line as the checker's log on standard error,
+// nothing on standard output.
 
 #include <string>
 
 #include "tests/fuzz/finding.h"
+#include "tests/fuzz/judge_runs.h"
 #include "tests/fuzz/whole_run.h"
 #include "tests/support/judge_reading.h"
 
@@ -30,27 +32,19 @@ int statusOf(int code) {
 }  // namespace
 
 void checkProtocolRuns(const Expected& verdict, const std::string& account) {
-  RunSetup setup;
-  setup.arguments = {work.input, work.output, work.answer};
-  const RunOutcome run = runChecker(setup, account);
-  if (entriesOf(work.directory) != workplaceEntries() || !entriesOf(work.feedback).empty())
-    finding("the run left a file behind or removed one", account);
-  const EjudgeReading reading =
-      intcheck::testing::readAsEjudge({run.status, 0, run.standardOutput, run.standardError});
-  const std::string runAccount = account + "\n  reads:    " + reading.verdict +
-                                 "\n  log:      " + printable(reading.log) +
-                                 "\n  stdout:   " + printable(reading.standardOutput);
+  const EjudgeRun run = runAsEjudge({}, "as ejudge starts it", account);
+  const EjudgeReading& reading = run.reading;
 
   bool whole = true;
   const std::string line = judgeLine(verdict, intcheck::testing::judgeGlyphs, whole);
   EjudgeReading expected = intcheck::testing::ejudgeExpected(statusOf(verdict.code), line);
   if (!whole && reading.log.rfind(line, 0) == 0) expected.log = reading.log;
   if (reading.verdict != expected.verdict)
-    finding("ejudge reads " + reading.verdict + ", expected " + expected.verdict, runAccount);
+    finding("ejudge reads " + reading.verdict + ", expected " + expected.verdict, run.account);
   if (!(reading == expected))
     finding("the log differs" + std::string(whole ? "" : " at its start") + ": expected " +
                 printable(line),
-            runAccount);
+            run.account);
 }
 
 }  // namespace intcheck::fuzz::wholeRun

@@ -4,17 +4,16 @@
 // argument. The checker runs three times on each input: into the empty
 // feedback folder named without a trailing "/", into the same folder named
 // with one where an older judge message lies, and into a folder that does not
-// exist. Each run is read as Kattis and DOMjudge read it: exit 42 accepted, 43
-// rejected, anything else a judge error; judgemessage.txt for the jury;
-// nothing else in the folder and nothing on the standard streams when the
-// message was recorded, the report on standard error when it was not.
-
-#include <unistd.h>
+// exist. Each run is read as Kattis and DOMjudge read it (judge_runs.h): exit
+// 42 accepted, 43 rejected, anything else a judge error; judgemessage.txt
+// for the jury; nothing else in the folder and nothing on the standard
+// streams when the message was recorded, the report on standard error when
+// it was not.
 
 #include <string>
-#include <string_view>
 
 #include "tests/fuzz/finding.h"
+#include "tests/fuzz/judge_runs.h"
 #include "tests/fuzz/whole_run.h"
 #include "tests/support/judge_reading.h"
 
@@ -24,46 +23,23 @@ namespace {
 using intcheck::fuzz::printable;
 using intcheck::testing::KattisReading;
 
-// An older judge message, longer than any report, which a run must replace
-// whole.
-const std::string olderMessage(2000, '#');
-
-std::string shown(const KattisReading& reading) {
-  std::string text = "\n  verdict:  " + reading.verdict + "\n  message:  " +
-                     (reading.judgeMessage ? printable(*reading.judgeMessage)
-                                           : std::string("(none)")) +
-                     "\n  stdout:   " + printable(reading.standardOutput) +
-                     "\n  stderr:   " + printable(reading.standardError) +
-                     "\n  feedback:";
-  for (const std::string& name : reading.otherFeedback) text += " " + printable(name);
-  return text;
-}
-
 // The status Kattis reads for the verdict: accepted, rejected, or the
 // checker's failure (5).
 int statusOf(int code) { return code == 0 ? 42 : code == 5 ? 5 : 43; }
 
-// Runs the checker with `folder` as its feedback folder and reads the run.
-KattisReading runKattis(const std::string& folder, const std::string& account) {
-  RunSetup setup;
-  setup.arguments = {work.input, work.answer, folder};
-  setup.standardInput = work.output;
-  const RunOutcome run = runChecker(setup, account);
-  if (entriesOf(work.directory) != workplaceEntries())
-    finding("the run left a file behind or removed one", account);
-  return intcheck::testing::readAsKattis({run.status, 0, run.standardOutput, run.standardError},
-                                         work.feedback);
+// The run's account line for `folder`.
+std::string folderShown(const std::string& folder, bool olderMessageThere) {
+  return "feedback folder " + printable(folder) +
+         (olderMessageThere ? ", an older message there" : "");
 }
 
 // A recorded verdict: the status, the judge message, nothing else.
 void checkRecorded(const Expected& verdict, const std::string& folder, bool olderMessageThere,
                    const std::string& account) {
-  ::unlink((work.feedback + "/judgemessage.txt").c_str());
-  if (olderMessageThere) writeWhole(work.feedback + "/judgemessage.txt", olderMessage);
-  const KattisReading reading = runKattis(folder, account);
-  const std::string runAccount = account + "\n  folder:   " + printable(folder) +
-                                 (olderMessageThere ? ", an older message there" : "") +
-                                 shown(reading);
+  const KattisRun run = runAsKattis({}, folder, olderMessageThere,
+                                    folderShown(folder, olderMessageThere), account);
+  const KattisReading& reading = run.reading;
+  const std::string& runAccount = run.account;
   bool whole = true;
   const std::string line = judgeLine(verdict, intcheck::testing::judgeGlyphs, whole);
   KattisReading expected = intcheck::testing::kattisRecorded(statusOf(verdict.code), line);
@@ -82,10 +58,9 @@ void checkRecorded(const Expected& verdict, const std::string& folder, bool olde
 // A feedback folder that does not exist: a judge error whatever the verdict,
 // the report of that on standard error, no file anywhere.
 void checkUnrecorded(const std::string& account) {
-  ::unlink((work.feedback + "/judgemessage.txt").c_str());
   const std::string missing = work.feedback + "/missing";
-  const KattisReading reading = runKattis(missing, account);
-  const std::string runAccount = account + "\n  folder:   " + printable(missing) + shown(reading);
+  const KattisRun run = runAsKattis({}, missing, false, folderShown(missing, false), account);
+  const KattisReading& reading = run.reading;
   const std::string start = "ОШИБКА Невозможно создать файл с результатом проверки ";
   KattisReading expected = intcheck::testing::kattisUnrecorded(
       5, start + missing + "/judgemessage.txt\n");
@@ -97,7 +72,7 @@ void checkUnrecorded(const std::string& account) {
       expected.standardError = reading.standardError;
   if (!(reading == expected))
     finding("a judge message that cannot be written is not a judge error on standard error",
-            runAccount);
+            run.account);
 }
 
 }  // namespace

@@ -3,85 +3,18 @@
 // on each input, as a judge starts it: naming a result file where an older
 // one lies, naming one where there is none, and reporting on the console.
 // Each run is read by its exit status, its console (standard error; nothing
-// may arrive on standard output) and its result file.
+// may arrive on standard output) and its result file (judge_runs.h).
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "tests/fuzz/finding.h"
+#include "tests/fuzz/judge_runs.h"
 #include "tests/fuzz/whole_run.h"
 
 namespace intcheck::fuzz::wholeRun {
 namespace {
 
 using intcheck::fuzz::printable;
-
-// Content of the result file before a run that finds one: a failure must
-// leave it.
-constexpr std::string_view olderResult = "an older result, kept on a failure\r\n";
-
-// The result file's three lines, parsed back: false unless the file is
-// exactly three lines with their labels, each ending in CR LF.
-struct ResultFile {
-  std::string number;
-  std::string description;
-  std::string comment;
-};
-
-bool parseResultFile(std::string_view content, ResultFile& parsed) {
-  std::string* fields[] = {&parsed.number, &parsed.description, &parsed.comment};
-  constexpr std::string_view labels[] = {
-      ".Result Number = ", ".Result Description = ", ".Check Comments = "};
-  for (int line = 0; line < 3; ++line) {
-    if (content.substr(0, labels[line].size()) != labels[line]) return false;
-    content.remove_prefix(labels[line].size());
-    const std::size_t end = content.find("\r\n");
-    if (end == std::string_view::npos) return false;
-    *fields[line] = content.substr(0, end);
-    if (fields[line]->find_first_of("\r\n") != std::string::npos) return false;
-    content.remove_prefix(end + 2);
-  }
-  return content.empty();
-}
-
-// What a native run left: its status, its console, and the result file
-// when there is one.
-struct NativeOutcome {
-  int status = -1;
-  std::string console;
-  std::optional<std::string> result;
-};
-
-// Runs the checker with the result file named or not. With `olderFile` the
-// result file holds olderResult before the run, else there is none.
-NativeOutcome runNative(bool namingResultFile, bool olderFile, const std::string& account) {
-  if (olderFile)
-    writeWhole(work.result, olderResult);
-  else
-    ::unlink(work.result.c_str());
-  RunSetup setup;
-  setup.arguments = {work.input, work.output, work.answer};
-  if (namingResultFile) setup.arguments.push_back(work.result);
-  const RunOutcome run = runChecker(setup, account);
-
-  NativeOutcome outcome;
-  outcome.status = run.status;
-  outcome.console = run.standardError;
-  outcome.result = readWhole(work.result);
-  if (!run.standardOutput.empty())
-    finding("standard output was written: " + printable(run.standardOutput), account);
-  std::vector<std::string> expected = workplaceEntries();
-  if (outcome.result) expected.emplace_back("result.txt");
-  std::sort(expected.begin(), expected.end());
-  if (entriesOf(work.directory) != expected || !entriesOf(work.feedback).empty())
-    finding("the run left a file behind or removed one", account);
-  return outcome;
-}
 
 // The console line of a verdict that is no failure, or of a failure on the
 // answer: the verdict text, a space, the comment, a space and CR LF. Set
@@ -114,14 +47,12 @@ std::string expectedConsole(const Expected& verdict, bool& whole) {
 // file. `account` describes the input for a finding.
 void checkRun(const Expected& verdict, bool namingResultFile, bool olderFile,
               const std::string& account) {
-  const NativeOutcome run = runNative(namingResultFile, olderFile, account);
-  const std::string runAccount =
-      account + "\n  run:      " +
-      (namingResultFile ? "naming a result file" : "reporting on the console") +
-      (olderFile ? ", an older one there" : ", none there before") +
-      "\n  status:   " + std::to_string(run.status) +
-      "\n  console:  " + printable(run.console) +
-      "\n  result:   " + (run.result ? printable(*run.result) : std::string("(none)"));
+  const NativeRun run = runAsNative(
+      {}, namingResultFile, olderFile,
+      std::string(namingResultFile ? "naming a result file" : "reporting on the console") +
+          (olderFile ? ", an older one there" : ", none there before"),
+      account);
+  const std::string& runAccount = run.account;
 
   const bool failure = verdict.code == 5;
   if (failure || !namingResultFile) {

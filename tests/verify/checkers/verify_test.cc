@@ -50,7 +50,14 @@ using Names = std::set<std::string>;
 const std::string kVerify = builtProgram("intcheck-verify");
 const std::string kExamples = std::string(INTCHECK_SOURCE_DIR) + "/examples/accepted";
 const std::string kJudges = INTCHECK_JUDGES_DIR;
-const std::vector<std::string> kProtocols = {"native", "kattis", "cms", "ejudge"};
+// The words of a text split on spaces, in order; "" gives none.
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::istringstream in(text);
+  return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+// The build's protocols (cmake/IntcheckProtocols.cmake), in which every
+// faulty checker and every program of the project is built.
+const std::vector<std::string> kProtocols = wordsOf(INTCHECK_PROTOCOL_NAMES);
 // True when the project's programs carry the sanitizers, which reserve more
 // address space than any memory limit of the tool: then none of them can
 // start under the tool. The faulty checkers never carry them.

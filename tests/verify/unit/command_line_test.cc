@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "verify/command_line.h"
 
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,30 @@ TEST(CommandLine, EveryProtocolByItsName) {
   EXPECT_EQ(domjudge.fault, "");
   EXPECT_EQ(domjudge.settings.protocol, Protocol::Kattis);
   EXPECT_TRUE(domjudge.settings.domjudge);
+}
+
+// Every protocol the project builds (INTCHECK_PROTOCOL_NAMES) is one
+// --protocol takes, that its usage line shows and that its fault lists.
+TEST(CommandLine, TakesEveryProtocolTheProjectBuilds) {
+  std::istringstream built(INTCHECK_PROTOCOL_NAMES);
+  const std::vector<std::string> names{std::istream_iterator<std::string>(built),
+                                       std::istream_iterator<std::string>()};
+  ASSERT_FALSE(names.empty());
+  const std::string usage = usageText;
+  const std::string option = "--protocol ";
+  const std::size_t at = usage.find(option);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t from = at + option.size();
+  const std::string choices = "|" + usage.substr(from, usage.find(']', from) - from) + "|";
+  const std::string fault = parseCommandLine({"--protocol", "x", "c", "i", "a"}).fault;
+  for (const std::string& name : names) {
+    const CommandLine line = parseCommandLine({"--protocol", name, "c", "i", "a"});
+    EXPECT_EQ(line.fault, "") << name;
+    EXPECT_EQ(protocolName(line.settings.protocol), name);
+    EXPECT_NE(choices.find("|" + name + "|"), std::string::npos) << name << " in " << usage;
+    EXPECT_NE((" " + fault + ",").find(" " + name + ","), std::string::npos)
+        << name << " in " << fault;
+  }
 }
 
 TEST(CommandLine, StrictTakesNoValue) {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The compare targets' built-in option words. A checker program has the
-// constant text that intcheck_add_checker writes; these targets have a
-// buffer instead, which the driver fills before each run, so that one
-// process runs CMS (whose only words are these) under every option set. The
-// framework's start-up (takeOptions) reads the words afresh at each run.
+// The in-process runs' built-in option words. A checker program has the
+// constant text that intcheck_add_checker writes; the fuzz targets that run
+// a rule whole have a buffer instead, which runChecker fills before each run,
+// so that one process runs CMS (whose only words are these) under every
+// option set. The framework's start-up (takeOptions) reads the words afresh
+// at each run.
 //
 // This file alone defines the symbol, and includes nothing that declares it
 // (framework/options.h declares it const, for the programs): here it is
@@ -13,18 +14,18 @@
 #include <cstring>
 #include <string_view>
 
-#include "tests/fuzz/compare_run.h"
+#include "tests/fuzz/in_process_run.h"
 
 namespace intcheck {
 
 extern char builtInOptionWords[];
 
-// Room for any option set of the targets' list, and its terminating NUL.
+// Room for any option set of the targets' lists, and its terminating NUL.
 char builtInOptionWords[1024] = "";
 
 }  // namespace intcheck
 
-namespace intcheck::fuzz::compareRun {
+namespace intcheck::fuzz {
 
 bool setBuiltInWords(std::string_view words) {
   constexpr std::size_t room = sizeof intcheck::builtInOptionWords;
@@ -34,4 +35,4 @@ bool setBuiltInWords(std::string_view words) {
   return true;
 }
 
-}  // namespace intcheck::fuzz::compareRun
+}  // namespace intcheck::fuzz

@@ -1,0 +1,66 @@
+# SPDX-License-Identifier: MIT
+# The protocols every checker is built in, said here and nowhere else. The
+# tree's build includes this file from the top; the installed package
+# includes the copy installed beside IntcheckAddChecker.cmake, so a jury's
+# project builds the same protocols as the package's libraries hold.
+#   INTCHECK_PROTOCOLS        native first, then one per judge; each has its
+#                             framework/protocol_<name>.cc and its library
+#                             intcheck_framework_<name>
+#   INTCHECK_JUDGE_PROTOCOLS  the same without native: the programs named
+#                             NAME-<protocol>
+# Including the file again sets the same lists again. The functions below
+# read the list from the global property INTCHECK_PROTOCOLS, set with the
+# variables, so that they give the same programs in a scope that lacks the
+# variables (a function's, a folder's above the find_package call).
+set(INTCHECK_PROTOCOLS native kattis cms ejudge)
+set(INTCHECK_JUDGE_PROTOCOLS ${INTCHECK_PROTOCOLS})
+list(REMOVE_ITEM INTCHECK_JUDGE_PROTOCOLS native)
+set_property(GLOBAL PROPERTY INTCHECK_PROTOCOLS ${INTCHECK_PROTOCOLS})
+
+# intcheck_protocol_program(OUT NAME PROTOCOL): the name of NAME's program in
+# PROTOCOL, NAME itself for native and NAME-PROTOCOL for any other. A
+# PROTOCOL outside INTCHECK_PROTOCOLS stops the configuration.
+function(intcheck_protocol_program out name protocol)
+  get_property(protocols GLOBAL PROPERTY INTCHECK_PROTOCOLS)
+  if(NOT protocol IN_LIST protocols)
+    message(FATAL_ERROR "intcheck: \"${protocol}\" is none of the protocols ${protocols}")
+  endif()
+  if(protocol STREQUAL "native")
+    set(${out} ${name} PARENT_SCOPE)
+  else()
+    set(${out} ${name}-${protocol} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# intcheck_protocol_programs(OUT NAME...): the programs of every NAME in
+# every protocol, NAME's in the order of INTCHECK_PROTOCOLS, then the next
+# NAME's; no NAME gives an empty list.
+function(intcheck_protocol_programs out)
+  get_property(protocols GLOBAL PROPERTY INTCHECK_PROTOCOLS)
+  set(programs)
+  foreach(name IN LISTS ARGN)
+    foreach(protocol IN LISTS protocols)
+      intcheck_protocol_program(program ${name} ${protocol})
+      list(APPEND programs ${program})
+    endforeach()
+  endforeach()
+  set(${out} ${programs} PARENT_SCOPE)
+endfunction()
+
+# intcheck_write_protocols_script(FILE): FILE, a bash file that sets the
+# array intcheckProtocols to INTCHECK_PROTOCOLS and defines
+# intcheckProgram NAME PROTOCOL, which prints what intcheck_protocol_program
+# gives, for the scripts of bench/ and .ci/ to source from the build folder
+# they configured. The file is rewritten only when its text changes.
+function(intcheck_write_protocols_script file)
+  get_property(protocols GLOBAL PROPERTY INTCHECK_PROTOCOLS)
+  list(JOIN protocols " " words)
+  file(CONFIGURE OUTPUT "${file}" CONTENT
+"# SPDX-License-Identifier: MIT
+# Made by CMake from cmake/IntcheckProtocols.cmake: the protocols this
+# build's checkers are built in, native first. Sourced by bash scripts.
+intcheckProtocols=(@words@)
+# The program of NAME in PROTOCOL: NAME for native, NAME-PROTOCOL otherwise.
+intcheckProgram() { if [ \"$2\" = native ]; then echo \"$1\"; else echo \"$1-$2\"; fi; }
+" @ONLY)
+endfunction()
