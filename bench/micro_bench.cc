@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/blank_scan.h"
-#include "framework/integer_syntax.h"
+#include "framework/numbers/integer_syntax.h"
+#include "framework/scans/blank_scan.h"
 
 namespace {
 

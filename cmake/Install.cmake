@@ -96,7 +96,7 @@ install(FILES "${PROJECT_SOURCE_DIR}/include/intcheck/framework.h"
 
 # A checker includes <intcheck/framework.h> or "framework/framework.h", in
 # this tree and from the package alike; the framework's own headers name each
-# other from the top ("framework/text.h", "platform/code_page.h"). The rule's
+# other from the top ("framework/texts/text.h", "platform/code_page.h"). The rule's
 # source needs C++20 (the _cp866 literal is worked out while compiling).
 foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
   target_include_directories(intcheck_framework_${protocol} PUBLIC

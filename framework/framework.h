@@ -5,16 +5,16 @@
 // rule reads them and ends by calling finish with its verdict.
 #pragma once
 
-#include "framework/char_set.h"
-#include "framework/integer_syntax.h"
-#include "framework/language.h"
-#include "framework/options.h"
-#include "framework/rule_declaration.h"
-#include "framework/rule_arguments.h"
-#include "framework/start_up.h"
-#include "framework/text.h"
-#include "framework/token_stream.h"
-#include "framework/verdict.h"
+#include "framework/numbers/integer_syntax.h"
+#include "framework/run/options.h"
+#include "framework/run/rule_arguments.h"
+#include "framework/run/rule_declaration.h"
+#include "framework/run/start_up.h"
+#include "framework/streams/token_stream.h"
+#include "framework/texts/char_set.h"
+#include "framework/texts/language.h"
+#include "framework/texts/text.h"
+#include "framework/verdict/verdict.h"
 
 namespace intcheck {
 

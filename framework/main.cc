@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <exception>
 
-#include "framework/file_name.h"
 #include "framework/framework.h"
-#include "framework/language.h"
+#include "framework/texts/file_name.h"
+#include "framework/texts/language.h"
 #include "platform/console.h"
 #include "platform/entry.h"
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "framework/judge_interface.h"
+#include "framework/judges/judge_interface.h"
 #include "platform/child_process.h"
 #include "verify/probe_files.h"
 #include "verify/tool_failure.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "framework/judge_interface.h"
+#include "framework/judges/judge_interface.h"
 #include "verify/utf8.h"
 
 namespace intcheck::verify {

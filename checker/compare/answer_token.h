@@ -12,9 +12,9 @@
 
 #include "checker/compare/quote.h"
 #include "checker/compare/reader.h"
-#include "framework/decimal.h"
-#include "framework/number_syntax.h"
-#include "framework/run_scan.h"
+#include "framework/numbers/decimal.h"
+#include "framework/numbers/number_syntax.h"
+#include "framework/scans/run_scan.h"
 
 namespace intcheck::comparator {
 

@@ -10,7 +10,7 @@
 #include "checker/compare/modes.h"
 #include "checker/compare/reports.h"
 #include "framework/framework.h"
-#include "framework/run_scan.h"
+#include "framework/scans/run_scan.h"
 
 namespace intcheck::comparator {
 namespace {

@@ -10,9 +10,9 @@
 #include "checker/compare/quote.h"
 #include "checker/compare/reader.h"
 #include "checker/compare/reports.h"
-#include "framework/decimal_stream.h"
 #include "framework/framework.h"
-#include "framework/tolerance_interval.h"
+#include "framework/numbers/decimal_stream.h"
+#include "framework/numbers/tolerance_interval.h"
 
 namespace intcheck::comparator {
 namespace {

@@ -12,7 +12,7 @@
 #include "checker/compare/reports.h"
 #include "checker/compare/token_match.h"
 #include "framework/framework.h"
-#include "framework/run_scan.h"
+#include "framework/scans/run_scan.h"
 
 namespace intcheck::comparator {
 namespace {

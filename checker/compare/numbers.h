@@ -12,11 +12,11 @@
 #include "checker/compare/quote.h"
 #include "checker/compare/reader.h"
 #include "checker/compare/reports.h"
-#include "framework/decimal.h"
-#include "framework/decimal_stream.h"
 #include "framework/framework.h"
-#include "framework/run_scan.h"
-#include "framework/tolerance_interval.h"
+#include "framework/numbers/decimal.h"
+#include "framework/numbers/decimal_stream.h"
+#include "framework/numbers/tolerance_interval.h"
+#include "framework/scans/run_scan.h"
 
 namespace intcheck::comparator {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "checker/compare/quote.h"
 
-#include "framework/file_name.h"
+#include "framework/texts/file_name.h"
 
 namespace intcheck::comparator {
 

@@ -11,7 +11,7 @@
 
 #include "checker/compare/quote.h"
 #include "framework/framework.h"
-#include "framework/run_scan.h"
+#include "framework/scans/run_scan.h"
 
 namespace intcheck::comparator {
 

@@ -9,7 +9,7 @@
 
 #include "checker/compare/quote.h"
 #include "checker/compare/reader.h"
-#include "framework/run_scan.h"
+#include "framework/scans/run_scan.h"
 
 namespace intcheck::comparator {
 

@@ -15,14 +15,14 @@
 #include "checker/compare/reader.h"
 #include "checker/compare/reports.h"
 #include "checker/compare/token_match.h"
-#include "framework/alike_pairs.h"
-#include "framework/decimal.h"
-#include "framework/decimal_stream.h"
 #include "framework/framework.h"
-#include "framework/number_syntax.h"
-#include "framework/run_scan.h"
-#include "framework/short_number.h"
-#include "framework/tolerance_interval.h"
+#include "framework/numbers/alike_pairs.h"
+#include "framework/numbers/decimal.h"
+#include "framework/numbers/decimal_stream.h"
+#include "framework/numbers/number_syntax.h"
+#include "framework/numbers/short_number.h"
+#include "framework/numbers/tolerance_interval.h"
+#include "framework/scans/run_scan.h"
 
 namespace intcheck::comparator {
 namespace {

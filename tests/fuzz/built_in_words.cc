@@ -7,7 +7,7 @@
 // at each run.
 //
 // This file alone defines the symbol, and includes nothing that declares it
-// (framework/options.h declares it const, for the programs): here it is
+// (framework/run/options.h declares it const, for the programs): here it is
 // written, between runs; there it is only read.
 
 #include <cstddef>

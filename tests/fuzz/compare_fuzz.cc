@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/text.h"
+#include "framework/texts/text.h"
 #include "platform/code_page.h"
 #include "tests/fuzz/compare_run.h"
 #include "tests/fuzz/finding.h"

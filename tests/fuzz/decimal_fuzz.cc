@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// libFuzzer target: the comparator's exact numbers (framework/number_syntax.h,
-// framework/decimal.h, framework/tolerance_interval.h,
-// framework/decimal_stream.h) against the plain long arithmetic of
+// libFuzzer target: the comparator's exact numbers (framework/numbers/number_syntax.h,
+// framework/numbers/decimal.h, framework/numbers/tolerance_interval.h,
+// framework/numbers/decimal_stream.h) against the plain long arithmetic of
 // decimal_oracle.h.
 //
 // The input is a mode byte, a byte that seeds the sizes of the pieces a
@@ -28,10 +28,10 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/decimal.h"
-#include "framework/decimal_stream.h"
-#include "framework/number_syntax.h"
-#include "framework/tolerance_interval.h"
+#include "framework/numbers/decimal.h"
+#include "framework/numbers/decimal_stream.h"
+#include "framework/numbers/number_syntax.h"
+#include "framework/numbers/tolerance_interval.h"
 #include "tests/fuzz/decimal_oracle.h"
 #include "tests/fuzz/finding.h"
 

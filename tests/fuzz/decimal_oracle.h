@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The comparator's numbers as its documentation describes them, worked out
-// here by other means than framework/decimal.h and tolerance_interval.h: the
+// here by other means than framework/numbers/decimal.h and tolerance_interval.h: the
 // grammar is checked by splitting the token at its exponent mark, and a value
 // is an integer digit string times a power of ten, compared and combined by
 // schoolbook long arithmetic on std::string. Slow and plain on purpose;

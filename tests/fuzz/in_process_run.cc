@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "framework/framework.h"
-#include "framework/language.h"
-#include "framework/options.h"
-#include "framework/rule_declaration.h"
-#include "framework/stream_closing.h"
+#include "framework/run/options.h"
+#include "framework/run/rule_declaration.h"
+#include "framework/streams/stream_closing.h"
+#include "framework/texts/language.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "tests/fuzz/finding.h"

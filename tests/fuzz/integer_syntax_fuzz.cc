@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/integer_syntax.h"
+#include "framework/numbers/integer_syntax.h"
 #include "tests/fuzz/finding.h"
 #include "tests/fuzz/integer_oracle.h"
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/text.h"
+#include "framework/texts/text.h"
 #include "tests/fuzz/finding.h"
 #include "tests/fuzz/in_process_run.h"
 #include "tests/fuzz/integer_oracle.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/text.h"
+#include "framework/texts/text.h"
 
 namespace intcheck::testing {
 

@@ -7,8 +7,8 @@
 #include <regex>
 #include <string>
 
-#include "framework/stream_closing.h"
-#include "framework/token_stream.h"
+#include "framework/streams/stream_closing.h"
+#include "framework/streams/token_stream.h"
 
 namespace intcheck::testing {
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/token_stream.h"
+#include "framework/streams/token_stream.h"
 #include "platform/files.h"
 #include "platform/standard_streams.h"
 #include "platform/windows/wide_text.h"

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/file_name.h"
+#include "framework/texts/file_name.h"
 #include "platform/windows/system_answers.h"
 #include "platform/windows/system_name.h"
 #include "platform/windows/wide_text.h"

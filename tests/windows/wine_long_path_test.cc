@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/judge_interface.h"
+#include "framework/judges/judge_interface.h"
 #include "tests/support/checker_texts.h"
 #include "tests/support/judge_reading.h"
 #include "tests/support/program_run.h"

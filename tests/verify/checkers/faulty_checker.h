@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "framework/judge_interface.h"
+#include "framework/judges/judge_interface.h"
 
 namespace intcheck::faulty {
 

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+#include "framework/streams/token_stream.h"
+
+#include <cstring>
+
+#include "framework/scans/blank_scan.h"
+#include "framework/streams/stream_closing.h"
+#include "framework/texts/file_name.h"
+#include "framework/texts/language.h"
+#include "framework/verdict/verdict.h"
+#include "platform/files.h"
+
+namespace intcheck {
+namespace {
+
+constexpr Phrase cannotOpen = {"Ошибка открытия файла {1}"_cp866,
+                               "Cannot open the file {1}"_cp866};
+
+}  // namespace
+
+bool allowReadPastEnd = false;
+
+void TokenStream::reset(const Text& shownName, StreamRole streamRole, StreamData data) {
+  close();  // a second open lets go of the earlier file
+  name = shownName;
+  role = streamRole;
+  data_ = data;
+  file.position = 0;
+  file.count = 0;
+  file.readBefore = false;
+  opened = false;
+  size = 0;
+}
+
+void TokenStream::load(platform::Opening opening, std::int64_t measured) {
+  switch (opening) {
+    case platform::Opening::Opened:
+      opened = true;
+      if (measured < 0) finish(Fail, sayWith(cannotOpen, name));
+      size = measured;
+      setEnd(false);  // so that the current() inside next() finds no end
+      next();
+      return;
+    case platform::Opening::Failed:
+      finish(Fail, sayWith(cannotOpen, name));
+    case platform::Opening::Refused:
+      break;
+  }
+  if (role == StreamRole::Output)
+    streamError(PE, sayWith({"Отсутствует файл {1}"_cp866, "Missing file {1}"_cp866}, name));
+  setEnd(true);
+}
+
+void TokenStream::open(const char* wholeName, StreamRole streamRole, StreamData data) {
+  reset(spelledName(wholeName), streamRole, data);
+  std::int64_t measured = -1;
+  const platform::Opening opening = platform::openForReading(wholeName, file.handle, measured);
+  load(opening, measured);
+}
+
+void TokenStream::openStandardInput(std::string_view shownName, StreamRole streamRole,
+                                    StreamData data) {
+  reset(Text(shownName), streamRole, data);
+  std::int64_t measured = -1;
+  const platform::Opening opening = platform::openStandardInput(file.handle, measured);
+  if (opening != platform::Opening::Opened)
+    finish(Fail, sayWith(cannotOpen, name));
+  load(opening, measured);
+}
+
+void TokenStream::close() {
+  if (opened) platform::closeFile(file.handle);
+  opened = false;
+}
+
+void closeStream(TokenStream& stream) { stream.close(); }
+
+unsigned char TokenStream::current() {
+  if (atEnd() && !allowReadPastEnd)
+    streamError(Fail,
+                say({"Чтение после конца файла"_cp866, "Read past the end of the file"_cp866}));
+  return lookahead;
+}
+
+unsigned char TokenStream::next() {
+  const unsigned char result = current();
+  // Only allowReadPastEnd gets here at the end; the stream then stays there,
+  // so a terminal or pipe is never asked again after its end.
+  if (!opened || atEnd()) return result;
+  if (file.position == file.count) refill();
+  if (file.position == file.count ||
+      (file.buffer[file.position] == EndMarker && data_ == StreamData::EndsAt26)) {
+    setEnd(true);  // a byte 26 stays unread, so the stream stays at its end
+  } else {
+    lookahead = file.buffer[file.position++];
+    holds26_ = lookahead == EndMarker;
+  }
+  return result;
+}
+
+std::string_view TokenStream::buffered() const {
+  if (!opened || atEnd()) return {};
+  const char* const from = reinterpret_cast<const char*>(file.buffer + file.position);
+  std::size_t count = file.count - file.position;
+  if (data_ == StreamData::EndsAt26) {
+    const void* const stop = std::memchr(from, EndMarker, count);
+    if (stop != nullptr) count = static_cast<std::size_t>(static_cast<const char*>(stop) - from);
+  }
+  return {from, count};
+}
+
+std::string_view TokenStream::ahead() const {
+  if (!opened || atEnd()) return {};
+  // The lookahead is always the buffer's byte before `position`.
+  const std::string_view after = buffered();
+  return {after.data() - 1, after.size() + 1};
+}
+
+void TokenStream::takeBuffered(std::size_t count) {
+  file.position += count;
+  next();
+}
+
+void TokenStream::refill() {
+  // Fresh pages of the buffer are most of what a short run on a large file
+  // costs, so the first read asks for one page only.
+  const std::size_t wanted = file.readBefore ? sizeof file.buffer : firstReadSize;
+  file.readBefore = true;
+  const std::ptrdiff_t got =
+      platform::readFile(file.handle, file.buffer, wanted);
+  if (got < 0)
+    streamError(Fail, say({"Ошибка чтения файла"_cp866, "Cannot read the file"_cp866}));
+  file.position = 0;
+  file.count = static_cast<std::size_t>(got);
+}
+
+void TokenStream::streamError(VerdictCode code, std::string_view message) {
+  if (role == StreamRole::Output) finish(code, message);
+  finish(Fail, Text(message) + " (" + name + ")");
+}
+
+void TokenStream::skip(const CharSet& chars) {
+  while (!atEnd() && chars.contains(lookahead)) next();
+}
+
+void TokenStream::skipBlanks() {
+  // While the lookahead is a blank, the blanks that follow it in the buffer
+  // are passed over at once; each of them would only have replaced it with
+  // another blank. next() then takes the byte after them, refilling the
+  // buffer or reaching the end as it always does. A closed stream holds no
+  // buffer, and its lookahead stays as it is.
+  if (!opened) {
+    skip(BlankChars);
+    return;
+  }
+  while (!atEnd() && BlankChars.contains(lookahead)) {
+    file.position +=
+        blankRunLength(file.buffer + file.position, file.count - file.position);
+    next();
+  }
+}
+
+bool TokenStream::onlyBlanksLeft() {
+  skipBlanks();
+  return atEnd();
+}
+
+}  // namespace intcheck

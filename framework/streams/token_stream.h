@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+// TokenStream: one test file delivered as 8-bit characters with one
+// character of lookahead, whose every problem ends the run with a verdict.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "framework/texts/char_set.h"
+#include "framework/texts/text.h"
+#include "framework/verdict/verdict.h"
+#include "platform/files.h"
+
+namespace intcheck {
+
+// Which test file a stream reads. An error about the contestant's output
+// keeps the verdict its reporter chose; one about the input or the answer is
+// a checker failure that names the file.
+enum class StreamRole : std::uint8_t { Input = 0, Output = 1, Answer = 2 };
+
+// Held in the lookahead when a stream is at the end of its data: the
+// physical end of the file or, unless every byte is data, its first byte 26,
+// which is then never delivered.
+inline constexpr unsigned char EndMarker = 26;
+
+// How a stream takes its file's bytes.
+enum class StreamData : std::uint8_t {
+  EndsAt26,   // the data ends at the first byte 26 (Ctrl-Z): the default
+  EveryByte,  // every byte is data, 26 too; the data ends at the file's end
+};
+
+// When true, asking a stream at its end for its character yields 26 instead
+// of a checker failure. False unless a checker sets it before reading.
+extern bool allowReadPastEnd;
+
+// A test file opened for reading. A stream that was never opened is all zero:
+// empty name, role Input, lookahead 0, not opened, size 0.
+class TokenStream {
+ public:
+  // The stream reads its file in blocks of up to bufferSize bytes, the
+  // platform's read unit, except that the first read of a file asks for
+  // firstReadSize bytes (one page): a run that needs only the start of a
+  // large file then touches one page of the buffer, not sixteen.
+  static constexpr std::size_t bufferSize = 65536;
+  static constexpr std::size_t firstReadSize = 4096;
+
+ private:
+  // The open file and its read buffer, statically placed with the stream.
+  struct File {
+    platform::FileHandle handle;
+    std::size_t position = 0;  // of the next unread byte in `buffer`
+    std::size_t count = 0;     // bytes that `buffer` holds
+    bool readBefore = false;   // a read has been asked of this file
+    unsigned char buffer[bufferSize] = {};
+  };
+
+ public:
+  Text name;  // the file's name as comments quote it (see spelledName)
+  StreamRole role = StreamRole::Input;
+  unsigned char lookahead = 0;  // the next character not yet taken
+
+ private:
+  File file;
+  StreamData data_ = StreamData::EndsAt26;
+  bool holds26_ = false;  // the lookahead is a byte 26 of the data
+
+ public:
+  bool opened = false;  // from a successful open until close
+  std::int64_t size = 0;  // the file's length in bytes; 0 when the open failed
+
+  constexpr TokenStream() = default;
+  TokenStream(const TokenStream&) = delete;
+  TokenStream& operator=(const TokenStream&) = delete;
+
+  // Opens the file named `wholeName` (handed whole to the file system) for
+  // reading, its bytes taken as `data` says, and loads its first character. A
+  // missing Output file ends the run as PE "Отсутствует файл <name>"; a
+  // missing Input or Answer file leaves the stream at its end and reports
+  // nothing. A file that the system could not open just now (no descriptor
+  // left), or that cannot be measured, ends the run as Fail "Ошибка открытия
+  // файла <name>", whatever its role.
+  void open(const char* wholeName, StreamRole streamRole,
+            StreamData data = StreamData::EndsAt26);
+
+  // Opens a duplicate of the process's standard input (never reopened by a
+  // name), quoted in comments as `shownName`, and loads its first character.
+  // A standard input that cannot be read is the judge's setting, not the
+  // contestant's doing: Fail "Ошибка открытия файла <name>" in every role.
+  void openStandardInput(std::string_view shownName, StreamRole streamRole,
+                         StreamData data = StreamData::EndsAt26);
+
+  // The lookahead. At the end this is a checker failure "Чтение после конца
+  // файла", unless allowReadPastEnd is true, when it is 26.
+  unsigned char current();
+
+  // Returns what current() returns, then advances an opened stream by one
+  // character. A closed stream returns its lookahead and stays where it is;
+  // a stream at its end stays at its end.
+  unsigned char next();
+
+  // True when the stream is at the end of its data: the lookahead is the end
+  // marker, and not a byte 26 that is data (StreamData::EveryByte).
+  bool atEnd() const { return lookahead == EndMarker && !holds26_; }
+
+  // Sets the lookahead to the end marker, or to a space when `flag` is false.
+  void setEnd(bool flag) {
+    lookahead = flag ? EndMarker : ' ';
+    holds26_ = false;
+  }
+
+  // The characters that follow the lookahead in the buffer now, for a reader
+  // that compares or scans in wide steps: as far as the buffer holds them,
+  // and in StreamData::EndsAt26 not past a byte 26. Empty at the end, on a
+  // closed stream and when the next character is not read yet. Valid until
+  // the stream moves.
+  std::string_view buffered() const;
+
+  // The lookahead and buffered() as one view: the characters from the next
+  // one on, as far as the buffer holds them. Empty at the end and on a
+  // closed stream. Valid until the stream moves.
+  std::string_view ahead() const;
+
+  // Takes the lookahead and then the first `count` characters of
+  // buffered(), exactly as count + 1 calls of next() would; `count` is at
+  // most buffered().size().
+  void takeBuffered(std::size_t count);
+
+  // Ends the run with `code` and `message` for the Output stream; for Input
+  // and Answer with Fail and "<message> (<name>)", cut to 255 characters.
+  [[noreturn]] void streamError(VerdictCode code, std::string_view message);
+
+  // Takes every character at the front of the stream that is in `chars`;
+  // the first one that is not stays in the lookahead.
+  void skip(const CharSet& chars);
+
+  // skip(BlankChars), taking the blanks that the buffer holds in wide steps
+  // rather than one next() each: the same characters are taken, far faster
+  // over a long run of blanks.
+  void skipBlanks();
+
+  // Takes the blanks at the front and tells whether the end follows them.
+  // After false the lookahead is the first character that is not blank.
+  bool onlyBlanksLeft();
+
+  // Skips members of `skipChars`, then takes and returns the characters up to
+  // the first member of `stopChars` or the end; the stop character stays in
+  // the lookahead. The token is empty when the stream is at its end or on a
+  // stop character after skipping. A 256th character ends the run through
+  // streamError(PE, "Слишком длинная строка во входном файле").
+  Text readToken(const CharSet& skipChars, const CharSet& stopChars);
+
+  // Skips blanks and reads the next blank-separated token as an integer
+  // (see parseLongint); the blank or end after it stays. Through
+  // streamError(PE, ...): the end of data, "Неожиданный конец файла,
+  // ожидалось целое число"; a token that is no integer, "Вместо "<token>"
+  // ожидалось целое число" cut to 255 characters; a token that is too long.
+  std::int32_t readLongint();
+
+ private:
+  friend void closeStream(TokenStream& stream);
+
+  // Closes the file if it is opened (see closeStream).
+  void close();
+
+  // Forgets the file before an open: the stream is closed, empty, of `role`,
+  // taking its bytes as `data` says.
+  void reset(const Text& shownName, StreamRole streamRole, StreamData data);
+
+  // Takes a file just opened (or not) and loads its first character, or
+  // ends the run as open() describes.
+  void load(platform::Opening opening, std::int64_t measured);
+
+  // Refills the buffer; a read failure ends the run "Ошибка чтения файла".
+  void refill();
+};
+
+}  // namespace intcheck
