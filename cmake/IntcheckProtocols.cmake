@@ -4,7 +4,7 @@
 # includes the copy installed beside IntcheckAddChecker.cmake, so a jury's
 # project builds the same protocols as the package's libraries hold.
 #   INTCHECK_PROTOCOLS        native first, then one per judge; each has its
-#                             framework/protocol_<name>.cc and its library
+#                             framework/run/protocol_<name>.cc and its library
 #                             intcheck_framework_<name>
 #   INTCHECK_JUDGE_PROTOCOLS  the same without native: the programs named
 #                             NAME-<protocol>
