@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
+#include "tests/support/under_wine.h"
 #include "tests/support/wine_failure.h"
 
 extern char** environ;
@@ -363,6 +364,15 @@ std::vector<std::string> environmentFor(const RunSetup& setup) {
   return result;
 }
 
+// The hang guard that a run under Wine gets when its test sets none: a run
+// there takes seconds at most. INTCHECK_WINE_HANG_GUARD_MS gives another
+// (the harness's own tests, which cannot wait two minutes).
+int wineHangGuardMs() {
+  const char* given = std::getenv("INTCHECK_WINE_HANG_GUARD_MS");
+  const int milliseconds = given != nullptr ? std::atoi(given) : 0;
+  return milliseconds > 0 ? milliseconds : 120000;
+}
+
 // The byte that fills a Busy sink before the program starts.
 constexpr char busyFiller = '~';
 
@@ -459,8 +469,9 @@ std::string reachableByNobody(const std::string& program) {
 
 namespace {
 
-// One run of `program`, as runProgram says.
-RunResult runOnce(const std::string& program, const RunSetup& setup) {
+// One run of `program`, as runProgram says. With `hung` given, a run that
+// the hang guard ends sets it rather than failing the calling test.
+RunResult runOnce(const std::string& program, const RunSetup& setup, bool* hung = nullptr) {
   RunResult result;
   if (setup.pauseTerminal && setup.interruptAfterMs < 0) {
     ADD_FAILURE() << "a paused terminal is restarted by the interrupt: set interruptAfterMs";
@@ -684,7 +695,9 @@ RunResult runOnce(const std::string& program, const RunSetup& setup) {
 
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  if (killed)
+  if (killed && hung != nullptr)
+    *hung = true;
+  else if (killed)
     ADD_FAILURE() << program << " was still running after " << setup.hangGuardMs
                   << " ms, and was killed";
   if (result.exitStatus == 127 && result.standardError.empty())
@@ -706,8 +719,17 @@ RunResult runOnce(const std::string& program, const RunSetup& setup) {
 }  // namespace
 
 RunResult runProgram(const std::string& program, const RunSetup& setup) {
-  RunResult first = runOnce(program, setup);
-  const std::string failure = wineFailureIn(first.standardError);
+  // Under Wine a run that Wine itself leaves hanging (its client waiting on
+  // a server that never answers, seen on an overloaded machine) would hold
+  // the suite for ever: a run with no guard of its own gets one, far past
+  // any run's time there, and a run it ends is Wine's failure.
+  RunSetup guarded = setup;
+  const bool wineGuard = underWine() && setup.hangGuardMs < 0;
+  if (wineGuard) guarded.hangGuardMs = wineHangGuardMs();
+  bool hung = false;
+  RunResult first = runOnce(program, guarded, wineGuard ? &hung : nullptr);
+  std::string failure = wineFailureIn(first.standardError);
+  if (hung) failure = "no end within " + std::to_string(guarded.hangGuardMs) + " ms";
   if (failure.empty()) return first;
   // Wine's client or server failed, not the program (a server lost on a
   // loaded machine, say): the run is made once more, with the same input,
@@ -715,7 +737,7 @@ RunResult runProgram(const std::string& program, const RunSetup& setup) {
   static_cast<void>(std::fprintf(stderr,
                                  "Wine failed on its own running %s (%s): run once more\n",
                                  program.c_str(), failure.c_str()));
-  return runOnce(program, setup);
+  return runOnce(program, guarded);
 }
 
 std::string builtProgram(const std::string& name) {

@@ -146,7 +146,9 @@ struct RunResult {
 // A run whose standard error shows a failure of Wine itself (its client or
 // server, see tests/support/wine_failure.h) is made once more, with the same
 // setup, and named on the test's standard error; the second run's result
-// stands, whatever it is.
+// stands, whatever it is. Under Wine (tests/wine-e2e) a run whose test sets
+// no hang guard gets one of 120 s (INTCHECK_WINE_HANG_GUARD_MS milliseconds
+// when set), and a run it ends is such a failure too.
 RunResult runProgram(const std::string& program, const RunSetup& setup);
 
 // The path of a program built by this project, by its target name

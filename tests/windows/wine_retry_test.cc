@@ -20,35 +20,42 @@ namespace intcheck::testing {
 namespace {
 
 // The stand-in wrapper: counts its runs in $RETRY_RUNS; the first
-// $RETRY_FAILING of them write $RETRY_LINE on standard error and exit with 1.
+// $RETRY_HANGING of them never end, and the first $RETRY_FAILING write
+// $RETRY_LINE on standard error and exit with 1.
 const char wrapperScript[] =
     "#!/bin/sh\n"
     "echo run >>\"$RETRY_RUNS\"\n"
+    "if [ \"$(wc -l <\"$RETRY_RUNS\")\" -le \"${RETRY_HANGING:-0}\" ]; then\n"
+    "  exec sleep 1000\n"
+    "fi\n"
     "if [ \"$(wc -l <\"$RETRY_RUNS\")\" -le \"$RETRY_FAILING\" ]; then\n"
     "  printf '%s\\n' \"$RETRY_LINE\" >&2\n"
     "  exit 1\n"
     "fi\n"
     "exec \"$@\"\n";
 
-// Puts INTCHECK_RUN_WRAPPER back as it was when the object goes.
+// Sets the environment variable `name` to `value` and puts it back as it
+// was when the object goes.
 class WrapperSwap {
  public:
-  explicit WrapperSwap(const std::string& wrapper) {
-    const char* old = std::getenv("INTCHECK_RUN_WRAPPER");
+  explicit WrapperSwap(const std::string& value, const char* name = "INTCHECK_RUN_WRAPPER")
+      : name_(name) {
+    const char* old = std::getenv(name);
     had_ = old != nullptr;
     if (had_) old_ = old;
-    ::setenv("INTCHECK_RUN_WRAPPER", wrapper.c_str(), 1);
+    ::setenv(name, value.c_str(), 1);
   }
   ~WrapperSwap() {
     if (had_)
-      ::setenv("INTCHECK_RUN_WRAPPER", old_.c_str(), 1);
+      ::setenv(name_, old_.c_str(), 1);
     else
-      ::unsetenv("INTCHECK_RUN_WRAPPER");
+      ::unsetenv(name_);
   }
   WrapperSwap(const WrapperSwap&) = delete;
   WrapperSwap& operator=(const WrapperSwap&) = delete;
 
  private:
+  const char* name_;
   bool had_ = false;
   std::string old_;
 };
@@ -121,6 +128,32 @@ TEST(WineRetry, RunsOnceMoreAfterWinesOwnFailure) {
     EXPECT_EQ(readFile(runs), made);
     EXPECT_EQ(note.find("Wine failed on its own") != std::string::npos, c.runs == 2) << note;
   }
+}
+
+// Under Wine a run that never ends, with no hang guard of its test, is
+// ended by the harness's own guard and made once more as Wine's failure:
+// the second run's result stands, and no test fails for the first.
+TEST(WineRetry, RunThatHangsUnderWineEndsAndRunsOnceMore) {
+  TempDir dir;
+  const std::string wrapper = dir.write("wrapper", wrapperScript);
+  ASSERT_EQ(::chmod(wrapper.c_str(), 0755), 0);
+  const std::string runs = dir.write("hanging.runs", "");
+  const WrapperSwap swap(wrapper);
+  const WrapperSwap wine("1", "INTCHECK_UNDER_WINE");
+  const WrapperSwap guard("500", "INTCHECK_WINE_HANG_GUARD_MS");
+  RunSetup setup;
+  setup.standardInput = "5 6 7\n";
+  setup.environment = {"RETRY_RUNS=" + runs, "RETRY_HANGING=1", "RETRY_FAILING=0",
+                       "RETRY_LINE="};
+  ::testing::internal::CaptureStderr();
+  const RunResult result = runProgram("/bin/cat", setup);
+  const std::string note = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.standardOutput, "5 6 7\n");
+  EXPECT_EQ(readFile(runs), "run\nrun\n");
+  EXPECT_NE(note.find("Wine failed on its own running /bin/cat (no end within 500 ms)"),
+            std::string::npos)
+      << note;
 }
 
 }  // namespace
