@@ -369,8 +369,11 @@ std::vector<std::string> environmentFor(const RunSetup& setup) {
 // (the harness's own tests, which cannot wait two minutes).
 int wineHangGuardMs() {
   const char* given = std::getenv("INTCHECK_WINE_HANG_GUARD_MS");
-  const int milliseconds = given != nullptr ? std::atoi(given) : 0;
-  return milliseconds > 0 ? milliseconds : 120000;
+  char* end = nullptr;
+  const long milliseconds = given != nullptr ? std::strtol(given, &end, 10) : 0;
+  const bool whole = given != nullptr && end != given && *end == '\0';
+  return whole && milliseconds > 0 && milliseconds <= 3600000 ? static_cast<int>(milliseconds)
+                                                                : 120000;
 }
 
 // The byte that fills a Busy sink before the program starts.
