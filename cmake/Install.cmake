@@ -106,6 +106,17 @@ foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
   set_target_properties(intcheck_framework_${protocol} PROPERTIES
     EXPORT_NAME framework_${protocol})
 endforeach()
+# The interactors' libraries likewise, where they are built.
+foreach(protocol IN LISTS INTCHECK_INTERACTOR_PROTOCOLS)
+  if(TARGET intcheck_interactor_${protocol})
+    target_include_directories(intcheck_interactor_${protocol} PUBLIC
+      "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>"
+      "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>")
+    target_compile_features(intcheck_interactor_${protocol} PUBLIC cxx_std_20)
+    set_target_properties(intcheck_interactor_${protocol} PROPERTIES
+      EXPORT_NAME interactor_${protocol})
+  endif()
+endforeach()
 
 # --- Programs, libraries, CMake package ---------------------------------------
 

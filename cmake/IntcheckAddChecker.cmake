@@ -68,9 +68,19 @@ function(intcheck_add_judge_folders name)
   add_custom_command(TARGET ${name}-kattis POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${name}-kattis>" "${judges}/kattis/${name}/run"
     VERBATIM)
-  add_custom_command(TARGET ${name}-cms POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${name}-cms>" "${judges}/cms/${name}/checker"
-    VERBATIM)
+  # An interactor's CMS program is its manager; one that reads the answer has
+  # none.
+  if(TARGET ${name}-cms)
+    get_target_property(kind ${name}-cms INTCHECK_KIND)
+    if(kind STREQUAL "interactor")
+      set(cms_file manager)
+    else()
+      set(cms_file checker)
+    endif()
+    add_custom_command(TARGET ${name}-cms POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${name}-cms>" "${judges}/cms/${name}/${cms_file}"
+      VERBATIM)
+  endif()
   add_custom_command(TARGET ${name}-ejudge POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${name}-ejudge>" "${judges}/ejudge/"
     VERBATIM)

@@ -8,6 +8,11 @@
 #                             intcheck_framework_<name>
 #   INTCHECK_JUDGE_PROTOCOLS  the same without native: the programs named
 #                             NAME-<protocol>
+#   INTCHECK_VALIDATOR_PROTOCOLS  the protocols an input validator is built
+#                             in, native first, a part of INTCHECK_PROTOCOLS
+#                             (CMS runs no validator); each has its
+#                             framework/run/validator_<name>.cc and its
+#                             library intcheck_validator_<name>
 # Including the file again sets the same lists again. The functions below
 # read the list from the global property INTCHECK_PROTOCOLS, set with the
 # variables, so that they give the same programs in a scope that lacks the
@@ -16,6 +21,13 @@ set(INTCHECK_PROTOCOLS native kattis cms ejudge)
 set(INTCHECK_JUDGE_PROTOCOLS ${INTCHECK_PROTOCOLS})
 list(REMOVE_ITEM INTCHECK_JUDGE_PROTOCOLS native)
 set_property(GLOBAL PROPERTY INTCHECK_PROTOCOLS ${INTCHECK_PROTOCOLS})
+# The interactive protocols: the same judges, each with its own way of
+# starting an interactor (framework/run/interactor_<name>.cc, the library
+# intcheck_interactor_<name>); the native one runs the program itself.
+set(INTCHECK_INTERACTOR_PROTOCOLS native kattis cms ejudge)
+set_property(GLOBAL PROPERTY INTCHECK_INTERACTOR_PROTOCOLS ${INTCHECK_INTERACTOR_PROTOCOLS})
+set(INTCHECK_VALIDATOR_PROTOCOLS native kattis ejudge)
+set_property(GLOBAL PROPERTY INTCHECK_VALIDATOR_PROTOCOLS ${INTCHECK_VALIDATOR_PROTOCOLS})
 
 # intcheck_protocol_program(OUT NAME PROTOCOL): the name of NAME's program in
 # PROTOCOL, NAME itself for native and NAME-PROTOCOL for any other. A
@@ -47,19 +59,39 @@ function(intcheck_protocol_programs out)
   set(${out} ${programs} PARENT_SCOPE)
 endfunction()
 
+# intcheck_validator_programs(OUT NAME...): the programs of every NAME as
+# intcheck_add_validator builds them, in the order of
+# INTCHECK_VALIDATOR_PROTOCOLS; no NAME gives an empty list.
+function(intcheck_validator_programs out)
+  get_property(protocols GLOBAL PROPERTY INTCHECK_VALIDATOR_PROTOCOLS)
+  set(programs)
+  foreach(name IN LISTS ARGN)
+    foreach(protocol IN LISTS protocols)
+      intcheck_protocol_program(program ${name} ${protocol})
+      list(APPEND programs ${program})
+    endforeach()
+  endforeach()
+  set(${out} ${programs} PARENT_SCOPE)
+endfunction()
+
 # intcheck_write_protocols_script(FILE): FILE, a bash file that sets the
-# array intcheckProtocols to INTCHECK_PROTOCOLS and defines
+# array intcheckProtocols to INTCHECK_PROTOCOLS and
+# intcheckValidatorProtocols to INTCHECK_VALIDATOR_PROTOCOLS, and defines
 # intcheckProgram NAME PROTOCOL, which prints what intcheck_protocol_program
 # gives, for the scripts of bench/ and .ci/ to source from the build folder
 # they configured. The file is rewritten only when its text changes.
 function(intcheck_write_protocols_script file)
   get_property(protocols GLOBAL PROPERTY INTCHECK_PROTOCOLS)
   list(JOIN protocols " " words)
+  get_property(validatorProtocols GLOBAL PROPERTY INTCHECK_VALIDATOR_PROTOCOLS)
+  list(JOIN validatorProtocols " " validatorWords)
   file(CONFIGURE OUTPUT "${file}" CONTENT
 "# SPDX-License-Identifier: MIT
 # Made by CMake from cmake/IntcheckProtocols.cmake: the protocols this
 # build's checkers are built in, native first. Sourced by bash scripts.
 intcheckProtocols=(@words@)
+# The protocols its input validators are built in, native first.
+intcheckValidatorProtocols=(@validatorWords@)
 # The program of NAME in PROTOCOL: NAME for native, NAME-PROTOCOL otherwise.
 intcheckProgram() { if [ \"$2\" = native ]; then echo \"$1\"; else echo \"$1-$2\"; fi; }
 " @ONLY)

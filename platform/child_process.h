@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace intcheck::platform {
 
 // Makes the process ready to have children; called once, before the first.
@@ -95,6 +97,34 @@ struct ChildResult {
 // the run keeps running; then the child is waited for. Returns at once,
 // Stopped, once a stop has been requested.
 ChildResult runChild(const ChildSetup& setup);
+
+// One child started on two pipes and left running, for a program that talks
+// with it (an interactor's native runner); at most one at a time. Its
+// standard input reads what is written to `toChild`, its standard output
+// comes to `fromChild`, its standard error is the caller's. It runs in a
+// process group of its own, is killed should the caller die, and from
+// `timeLimitSeconds` on (0: no limit) its group is killed with SIGKILL, even
+// while the caller waits in a read or a write, so that the caller's read
+// then meets the end. False when it could not be started, with the reason
+// in `error` ("cannot execute: No such file or directory").
+bool startPipedChild(const std::vector<std::string>& arguments, double timeLimitSeconds,
+                     FileHandle& fromChild, FileHandle& toChild, std::string& error);
+
+// True while the piped child has not ended (it has not exited, nor been
+// killed); false when none was started.
+bool pipedChildRunning();
+
+// Waits up to `seconds` for the piped child to end (a program whose output
+// has just ended is most often exiting); true when it has ended.
+bool pipedChildEndsWithin(double seconds);
+
+// Kills the piped child's group now; nothing when it has ended.
+void killPipedChild();
+
+// Waits for the piped child's end, which its time limit bounds, kills what
+// is left of its group, and tells how it ended: Exited, Signalled, or
+// OutOfTime when the limit ended it.
+ChildResult waitPipedChild();
 
 // The short name of a signal ("SIGSEGV"), or "signal N" for a number that
 // has none.

@@ -28,6 +28,17 @@ inline constexpr int firstPartial = 6;
 inline constexpr int interrupted = 255;
 }  // namespace native
 
+// The native runner of an interactor: the verdict, or how the program's run
+// decided it first.
+namespace interactor {
+inline constexpr int accepted = 0;
+inline constexpr int wrongAnswer = 1;
+inline constexpr int presentationError = 2;
+inline constexpr int timeLimit = 3;
+inline constexpr int programFailed = 4;
+inline constexpr int failed = 5;
+}  // namespace interactor
+
 // Kattis and DOMjudge: <input> <answer> <feedback dir> [<words>...] <
 // <output>; the report in <feedback dir>/judgemessage.txt.
 namespace kattis {
@@ -36,6 +47,9 @@ inline constexpr int rejected = 43;
 // Any status but 42 and 43 is a judge error; this is the one a checker gives.
 inline constexpr int judgeError = 5;
 inline constexpr char messageFile[] = "judgemessage.txt";
+// The grade of a scoring problem, and a multi-pass problem's next input.
+inline constexpr char scoreFile[] = "score.txt";
+inline constexpr char nextPassFile[] = "nextpass.in";
 }  // namespace kattis
 
 // CMS: <input> <correct output> <contestant output>; the outcome on standard

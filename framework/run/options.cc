@@ -23,6 +23,7 @@ constinit OptionWords wordsInForce;
 constinit OptionValue ruleValues[maxRuleOptions];
 constinit std::uint8_t chosenMode = 0;
 constinit OptionValue notGiven;
+constinit OptionValue frameworkValues[maxFrameworkOptions];
 
 // Reads the rule's declared options from the words in force; the first
 // fault ends the run, in the report language.
@@ -37,7 +38,7 @@ void readRuleWords() {
     finish(Fail, say({"Правило объявило слишком много параметров"_cp866,
                       "The rule declares too many options"_cp866}));
   const OptionFault fault =
-      readRuleOptions(wordsInForce, rule.options, frameworkOptions, rule.defaultMode,
+      readRuleOptions(wordsInForce, rule.options, programOptions, rule.defaultMode,
                       std::span<OptionValue>(ruleValues, rule.options.size()), chosenMode);
   const Text word = spelledName(fault.word);
   const Text other = spelledName(fault.other);
@@ -75,9 +76,13 @@ void readRuleWords() {
 // The language the framework's words of `words` choose, Russian when they
 // name none; the first fault ends the run, in the language set so far.
 Language languageOf(const OptionWords& words) {
-  OptionValue values[std::size(frameworkOptions)];
+  for (OptionValue& value : frameworkValues) value = {};
+  if (programOptions.size() > maxFrameworkOptions)
+    finish(Fail, say({"Слишком много параметров программы"_cp866,
+                      "The program declares too many framework options"_cp866}));
+  const std::span<OptionValue> values(frameworkValues, programOptions.size());
   const OptionFault fault =
-      readDeclaredOptions(words, frameworkOptions, values, ruleDeclaration.options);
+      readDeclaredOptions(words, programOptions, values, ruleDeclaration.options);
   switch (fault.kind) {
     case OptionFault::Kind::MissingValue:
       finish(Fail, sayWith(missingValue, fault.word));
@@ -91,12 +96,19 @@ Language languageOf(const OptionWords& words) {
   if (language.value != "en") {
     finish(Fail, sayWith({"Неверное значение \"{2}\" параметра \"{1}\": ожидалось ru или en"_cp866,
                           "Invalid value \"{2}\" of the option \"{1}\": expected ru or en"_cp866},
-                         frameworkOptions[0].word, spelledName(language.value)));
+                         programOptions[0].word, spelledName(language.value)));
   }
   return Language::English;
 }
 
 }  // namespace
+
+constinit std::span<const OptionDeclaration> programOptions = frameworkOptions;
+
+const OptionValue& frameworkOption(std::size_t index) {
+  if (index >= programOptions.size() || index >= maxFrameworkOptions) return notGiven;
+  return frameworkValues[index];
+}
 
 void takeOptions(const OptionWords& runTime) {
   wordsInForce = OptionWords::splitText(builtInOptionWords);

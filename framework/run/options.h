@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <string_view>
 
 #include "framework/judges/judge_interface.h"
@@ -26,6 +28,31 @@ using judge::optionsVariable;
 
 // The framework's own options: `language ru` or `language en`.
 inline constexpr OptionDeclaration frameworkOptions[] = {{judge::languageWord, true}};
+
+// The framework's words of an interactor: `language` first, then the words of
+// the interactive protocols, each with a value: the native runner's time
+// limit and transcript, and which arguments ejudge passes after the two
+// files. Each is read by the protocol it means something to; the others
+// take them and their values as they take `language`.
+inline constexpr OptionDeclaration interactorOptions[] = {
+    {judge::languageWord, true}, {"time_limit", true}, {"transcript", true},
+    {"ejudge_arguments", true}};
+inline constexpr std::size_t interactorTimeLimitWord = 1;
+inline constexpr std::size_t interactorTranscriptWord = 2;
+inline constexpr std::size_t interactorEjudgeArgumentsWord = 3;
+
+// The most framework words any kind of program has.
+inline constexpr std::size_t maxFrameworkOptions = 8;
+static_assert(std::size(interactorOptions) <= maxFrameworkOptions);
+
+// The framework's words of this program: frameworkOptions, unless its kind
+// chose others (`language` always first) before takeOptions. A rule's
+// argument is any word outside these and their values.
+extern std::span<const OptionDeclaration> programOptions;
+
+// What the words in force said of programOptions' word `index`; an index out
+// of range gives an option not given.
+const OptionValue& frameworkOption(std::size_t index);
 
 // Reads the options as a protocol's start-up does, before anything can be
 // reported: the built-in words first, which set the language of every
@@ -58,7 +85,7 @@ std::uint8_t ruleMode();
 // nor its value, in order, as long as visit returns true.
 template <class Visit>
 void forEachRuleWord(Visit visit) {
-  forEachUndeclaredWord(optionWords(), frameworkOptions, visit);
+  forEachUndeclaredWord(optionWords(), programOptions, visit);
 }
 
 }  // namespace intcheck

@@ -4,14 +4,10 @@
 #include "platform/code_page.h"
 
 namespace intcheck {
-namespace {
-
 bool refusedByCms(char32_t glyph) {
   return glyph <= 0x08 || (glyph >= 0x0A && glyph <= 0x1F) ||
          (glyph >= 0x7F && glyph <= 0xBF);
 }
-
-}  // namespace
 
 ReportLine::ReportLine(const Decision& decision, LineGlyphs glyphs) {
   put(decision.description, glyphs);

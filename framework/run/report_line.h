@@ -17,6 +17,10 @@ enum class LineGlyphs : unsigned char {
             // to U+001F, U+007F to U+00BF) shown as "?"
 };
 
+// True for the glyphs CMS refuses in a message, which LineGlyphs::ForCms
+// shows as "?".
+bool refusedByCms(char32_t glyph);
+
 // A report line, built in place. Every byte of the texts is shown as its
 // code page 866 glyph, control codes included (bell •, backspace ◘, line
 // feed ◙, carriage return ♪), so that the line acts on nothing and stays one

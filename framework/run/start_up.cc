@@ -14,8 +14,6 @@ constinit TokenStream outputStream;
 constinit TokenStream answerStream;
 constinit Text programName;
 
-bool outputHasOnlyBlanksLeft() { return outputStream.onlyBlanksLeft(); }
-
 void closeTestStreams() {
   closeStream(inputStream);
   closeStream(outputStream);

@@ -30,6 +30,8 @@ void TokenStream::reset(const Text& shownName, StreamRole streamRole, StreamData
   file.readBefore = false;
   opened = false;
   size = 0;
+  source_ = nullptr;
+  pending_ = false;
 }
 
 void TokenStream::load(platform::Opening opening, std::int64_t measured) {
@@ -68,8 +70,28 @@ void TokenStream::openStandardInput(std::string_view shownName, StreamRole strea
   load(opening, measured);
 }
 
+void TokenStream::openSource(std::string_view shownName, StreamRole streamRole,
+                             StreamData data, ByteSource source) {
+  reset(Text(shownName), streamRole, data);
+  source_ = source;
+  opened = true;
+  setEnd(true);
+  pending_ = true;
+}
+
+bool TokenStream::loadPending() {
+  pending_ = false;
+  if (file.position == file.count) refill();
+  if (file.position == file.count ||
+      (file.buffer[file.position] == EndMarker && data_ == StreamData::EndsAt26))
+    return false;  // the end marker stays
+  lookahead = file.buffer[file.position++];
+  holds26_ = lookahead == EndMarker;
+  return true;
+}
+
 void TokenStream::close() {
-  if (opened) platform::closeFile(file.handle);
+  if (opened && source_ == nullptr) platform::closeFile(file.handle);
   opened = false;
 }
 
@@ -87,6 +109,12 @@ unsigned char TokenStream::next() {
   // Only allowReadPastEnd gets here at the end; the stream then stays there,
   // so a terminal or pipe is never asked again after its end.
   if (!opened || atEnd()) return result;
+  if (source_ != nullptr && file.position == file.count) {
+    // The byte after this one is read only when it is asked for.
+    setEnd(true);
+    pending_ = true;
+    return result;
+  }
   if (file.position == file.count) refill();
   if (file.position == file.count ||
       (file.buffer[file.position] == EndMarker && data_ == StreamData::EndsAt26)) {
@@ -99,7 +127,7 @@ unsigned char TokenStream::next() {
 }
 
 std::string_view TokenStream::buffered() const {
-  if (!opened || atEnd()) return {};
+  if (!opened || (lookahead == EndMarker && !holds26_)) return {};
   const char* const from = reinterpret_cast<const char*>(file.buffer + file.position);
   std::size_t count = file.count - file.position;
   if (data_ == StreamData::EndsAt26) {
@@ -110,7 +138,7 @@ std::string_view TokenStream::buffered() const {
 }
 
 std::string_view TokenStream::ahead() const {
-  if (!opened || atEnd()) return {};
+  if (!opened || (lookahead == EndMarker && !holds26_)) return {};
   // The lookahead is always the buffer's byte before `position`.
   const std::string_view after = buffered();
   return {after.data() - 1, after.size() + 1};
@@ -126,8 +154,9 @@ void TokenStream::refill() {
   // costs, so the first read asks for one page only.
   const std::size_t wanted = file.readBefore ? sizeof file.buffer : firstReadSize;
   file.readBefore = true;
-  const std::ptrdiff_t got =
-      platform::readFile(file.handle, file.buffer, wanted);
+  const std::ptrdiff_t got = source_ != nullptr
+                                ? source_(file.buffer, sizeof file.buffer)
+                                : platform::readFile(file.handle, file.buffer, wanted);
   if (got < 0)
     streamError(Fail, say({"Ошибка чтения файла"_cp866, "Cannot read the file"_cp866}));
   file.position = 0;
@@ -135,7 +164,13 @@ void TokenStream::refill() {
 }
 
 void TokenStream::streamError(VerdictCode code, std::string_view message) {
-  if (role == StreamRole::Output) finish(code, message);
+  if (role == StreamRole::Output) {
+    if (source_ != nullptr && code != Fail && !pending_ && atEnd())
+      finish(WA, sayWith({"Программа завершила вывод: {1}"_cp866,
+                          "The program ended its output: {1}"_cp866},
+                         message));
+    finish(code, message);
+  }
   finish(Fail, Text(message) + " (" + name + ")");
 }
 

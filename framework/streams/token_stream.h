@@ -30,6 +30,12 @@ enum class StreamData : std::uint8_t {
   EveryByte,  // every byte is data, 26 too; the data ends at the file's end
 };
 
+// Where a stream whose bytes come from no file reads them (the program's
+// output in an exchange): puts up to `capacity` bytes into `buffer` and
+// returns how many, 0 at the end of the data, -1 when the read failed. It may
+// wait for the bytes to come.
+using ByteSource = std::ptrdiff_t (*)(unsigned char* buffer, std::size_t capacity);
+
 // When true, asking a stream at its end for its character yields 26 instead
 // of a checker failure. False unless a checker sets it before reading.
 extern bool allowReadPastEnd;
@@ -64,6 +70,8 @@ class TokenStream {
   File file;
   StreamData data_ = StreamData::EndsAt26;
   bool holds26_ = false;  // the lookahead is a byte 26 of the data
+  ByteSource source_ = nullptr;  // for a stream opened with openSource
+  bool pending_ = false;  // the lookahead is not read yet (openSource only)
 
  public:
   bool opened = false;  // from a successful open until close
@@ -90,6 +98,15 @@ class TokenStream {
   void openStandardInput(std::string_view shownName, StreamRole streamRole,
                          StreamData data = StreamData::EndsAt26);
 
+  // Opens the stream on `source` rather than a file, reading nothing yet: a
+  // character is read from the source only when it is asked for (by atEnd,
+  // current, next or a reader), so a stream on a pipe never waits for a byte
+  // that the other side will write only after it has been answered. Until
+  // then the lookahead holds the end marker, and buffered() and ahead() are
+  // empty. The size is 0; closing the stream leaves the source as it is.
+  void openSource(std::string_view shownName, StreamRole streamRole, StreamData data,
+                  ByteSource source);
+
   // The lookahead. At the end this is a checker failure "Чтение после конца
   // файла", unless allowReadPastEnd is true, when it is 26.
   unsigned char current();
@@ -100,8 +117,12 @@ class TokenStream {
   unsigned char next();
 
   // True when the stream is at the end of its data: the lookahead is the end
-  // marker, and not a byte 26 that is data (StreamData::EveryByte).
-  bool atEnd() const { return lookahead == EndMarker && !holds26_; }
+  // marker, and not a byte 26 that is data (StreamData::EveryByte). A stream
+  // on a source reads its next character here when it has not yet, and may
+  // wait for it.
+  bool atEnd() {
+    return lookahead == EndMarker && !holds26_ && !(pending_ && loadPending());
+  }
 
   // Sets the lookahead to the end marker, or to a space when `flag` is false.
   void setEnd(bool flag) {
@@ -127,7 +148,11 @@ class TokenStream {
   void takeBuffered(std::size_t count);
 
   // Ends the run with `code` and `message` for the Output stream; for Input
-  // and Answer with Fail and "<message> (<name>)", cut to 255 characters.
+  // and Answer with Fail and "<message> (<name>)", cut to 255 characters. On
+  // an Output stream on a source (the program's output in an exchange) that
+  // is at its end, a presentation error or wrong answer is the wrong answer
+  // "Программа завершила вывод: <message>": the program ended its output
+  // where the rule expected more.
   [[noreturn]] void streamError(VerdictCode code, std::string_view message);
 
   // Takes every character at the front of the stream that is in `chars`;
@@ -173,6 +198,11 @@ class TokenStream {
 
   // Refills the buffer; a read failure ends the run "Ошибка чтения файла".
   void refill();
+
+  // Reads the lookahead of a stream on a source that has not read it yet;
+  // true when there is one, false at the end (the lookahead then stays the
+  // end marker).
+  bool loadPending();
 };
 
 }  // namespace intcheck

@@ -20,8 +20,10 @@ inline constexpr Phrase cannotCreateResult = {
     "Cannot create the result file {1}"_cp866};
 
 // True when nothing but blanks is left of the contestant's output, which an
-// accepted verdict needs (more is a presentation error). Defined where the
-// output stream lives, above the verdict: start-up's.
+// accepted verdict needs (more is a presentation error). Defined above the
+// verdict by the program's kind: a checker's libraries read the rest of its
+// output stream (run/checker_output_end.cc); an interactor or a validator
+// has none to read.
 bool outputHasOnlyBlanksLeft();
 
 // Reports a decided verdict as the protocol does and ends the process.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "framework/verdict/verdict.h"
 
+#include <charconv>
+
 #include "framework/texts/language.h"
 #include "framework/verdict/protocol.h"
 
@@ -57,6 +59,27 @@ void finishPartial(int number, std::string_view comment) {
                      (number >= 0 || number + PCBase < 0);
   if (!named) deliver(failureWith(say(badCode)));
   finish(static_cast<VerdictCode>(number + PCBase), comment);
+}
+
+void finishScore(double value, std::string_view comment) {
+  if (!(value >= 0 && value <= 1))
+    deliver(failureWith(say({"Неверная оценка"_cp866, "Invalid score"_cp866})));
+  const Decision accepted = decide(Ok, comment);
+  if (accepted.code == PE) deliver(accepted);  // more than blanks after the output
+  Decision decision = value == 1 ? accepted : decide(WA, comment);
+  // The grade as a judge's file shows it: up to six digits after the point.
+  char digits[16];
+  const std::to_chars_result written =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+  std::string_view shown(digits, static_cast<std::size_t>(written.ptr - digits));
+  while (shown.size() > 1 && shown.back() == '0' && shown[shown.size() - 2] != '.')
+    shown.remove_suffix(1);
+  decision.comment = comment.empty()
+                         ? sayWith({"Оценка {1}"_cp866, "Score {1}"_cp866}, shown)
+                         : sayWith({"Оценка {1}. {2}"_cp866, "Score {1}. {2}"_cp866}, shown,
+                                   comment);
+  decision.score = value;
+  deliver(decision);
 }
 
 }  // namespace intcheck

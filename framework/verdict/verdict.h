@@ -38,6 +38,11 @@ struct Decision {
   Text description;
   Text comment;
   int colour = lightRed;
+  // The grade finishScore gave, from 0 to 1; negative for every other
+  // verdict. A judge that takes grades records it (Kattis and DOMjudge in
+  // score.txt with an accepted verdict, CMS as its outcome); every other
+  // protocol reads the code, which is Ok for 1 and WA below it.
+  double score = -1;
 };
 
 // The decision of a checker failure with `comment`: "ОШИБКА" in light red.
@@ -64,5 +69,13 @@ inline constexpr int highestPartialNumber = 127 - PCBase;
 // код результата проверки", so that a grade computed wrongly can never pass
 // for an accept or another verdict.
 [[noreturn]] void finishPartial(int number, std::string_view comment);
+
+// finish with a grade from 0 to 1 (a scoring problem's partial credit): an
+// accepted verdict with the grade where the judge takes grades, elsewhere Ok
+// for 1 and a wrong answer below it, with the grade shown before the
+// comment. Like Ok, it needs the contestant's output to hold nothing more
+// (else PE). A grade outside [0, 1], or no number, is a checker failure
+// "Неверная оценка".
+[[noreturn]] void finishScore(double value, std::string_view comment);
 
 }  // namespace intcheck

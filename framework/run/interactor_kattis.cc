@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+// The Kattis and DOMjudge interactor (an interactive problem's output
+// validator): <input file> <answer file> <feedback dir> [<words>...], the
+// program's output on standard input and its input on standard output.
+// DOMjudge passes the folder without its "/" and no words. At the verdict the
+// writing end closes first; then judgemessage.txt gets the report line (and,
+// on a rejection, the exchange's last lines), and the process ends at once
+// with 42 accepted or 43 rejected, so that the interactor's verdict is the
+// first end the judge sees.
+
+#include "framework/judges/judge_interface.h"
+#include "framework/run/feedback_folder.h"
+#include "framework/run/interaction.h"
+#include "framework/run/options.h"
+#include "framework/run/report_line.h"
+#include "framework/run/rule_declaration.h"
+#include "framework/run/start_up.h"
+#include "framework/streams/exchange.h"
+#include "framework/verdict/protocol.h"
+#include "platform/files.h"
+#include "platform/pipes.h"
+#include "platform/process.h"
+
+namespace intcheck {
+namespace {
+
+using judge::kattis::accepted;
+using judge::kattis::judgeError;
+using judge::kattis::messageFile;
+using judge::kattis::rejected;
+
+constinit platform::WrittenFile passFile;
+bool passAsked = false;
+constinit Writer passWriter;
+
+void writePass(const char* bytes, std::size_t count) { passFile.write(bytes, count); }
+
+[[noreturn]] void failUnrecorded(const Decision& failure) {
+  static_cast<void>(ReportLine(failure).writeTo(platform::StandardStream::Error));
+  platform::endProcess(judgeError);
+}
+
+// judgemessage.txt: the report line, then on a rejection the tail.
+bool recordMessage(const Decision& decision) {
+  const char* path = feedbackPath(messageFile);
+  if (path == nullptr) return false;
+  const ReportLine line(decision);
+  platform::WrittenFile file;
+  file.create(path, platform::Links::Refuse);
+  file.write(line.data(), line.size());
+  if (decision.code != Ok && decision.code != Fail && decision.score < 0) {
+    const std::string_view tail = exchangeTailLines("", LineGlyphs::All);
+    file.write(tail.data(), tail.size());
+  }
+  file.close();
+  return !file.failed();
+}
+
+}  // namespace
+
+Writer& nextPass() {
+  if (!passAsked) {
+    passAsked = true;
+    const char* path = feedbackPath(judge::kattis::nextPassFile);
+    if (path != nullptr) passFile.create(path, platform::Links::Refuse);
+    if (path == nullptr || passFile.failed())
+      finish(Fail, sayWith(cannotCreateResult,
+                           spelledFeedbackPath(judge::kattis::nextPassFile)));
+    passWriter.attach(writePass);
+  }
+  return passWriter;
+}
+
+void startUp() {
+  const int count = platform::argumentCount();
+  if (count >= 3) setFeedbackFolder(platform::argument(3));
+  takeInteractorOptions(OptionWords::arguments(4, count - 3));
+  if (count < 3)
+    reportUsage(" <input file> <answer file> <feedback dir> [<arguments>...]");
+  inputStream.open(platform::argument(1), StreamRole::Input, ruleDeclaration.testData);
+  if (interactorReadsAnswer)
+    answerStream.open(platform::argument(2), StreamRole::Answer, ruleDeclaration.testData);
+  openExchange(platform::standardInputHandle(), platform::standardOutputHandle(),
+               ruleDeclaration.testData);
+}
+
+void deliver(const Decision& decision) {
+  closeToProgram();
+  if (!feedbackFolderNamed()) failUnrecorded(decision);
+  if (passAsked) {
+    passWriter.flush();
+    passFile.close();
+    if (passFile.failed())
+      failUnrecorded(failureWith(sayWith(cannotCreateResult,
+                                         spelledFeedbackPath(judge::kattis::nextPassFile))));
+  }
+  if (!recordMessage(decision))
+    failUnrecorded(failureWith(sayWith(cannotCreateResult, spelledFeedbackPath(messageFile))));
+  if (decision.code == Fail) platform::endProcess(judgeError);
+  if (decision.score >= 0) {
+    if (!writeScoreFile(decision.score))
+      failUnrecorded(failureWith(
+          sayWith(cannotCreateResult, spelledFeedbackPath(judge::kattis::scoreFile))));
+    platform::endProcess(accepted);
+  }
+  platform::endProcess(decision.code == Ok ? accepted : rejected);
+}
+
+}  // namespace intcheck
