@@ -65,7 +65,7 @@ set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_D
 # following the "framework/..." and "platform/..." includes: exactly what the
 # package must hold for <intcheck/framework.h> to compile.
 function(intcheck_public_headers out)
-  set(pending framework/framework.h)
+  set(pending framework/framework.h framework/interactor.h)
   set(found)
   while(pending)
     list(POP_FRONT pending header)
@@ -92,6 +92,7 @@ foreach(header IN LISTS intcheck_headers)
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/intcheck/${folder}")
 endforeach()
 install(FILES "${PROJECT_SOURCE_DIR}/include/intcheck/framework.h"
+  "${PROJECT_SOURCE_DIR}/include/intcheck/interactor.h"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/intcheck")
 
 # A checker includes <intcheck/framework.h> or "framework/framework.h", in
@@ -124,7 +125,9 @@ endforeach()
 # protocol.
 intcheck_protocol_programs(intcheck_programs intcheck)
 intcheck_protocol_programs(intcheck_compare_programs intcheck-compare)
-install(TARGETS ${intcheck_programs} ${intcheck_compare_programs}
+# The checker ejudge pairs with an interactor.
+set(intcheck_interactor_tools intcheck-ejudge-after-interactor)
+install(TARGETS ${intcheck_programs} ${intcheck_compare_programs} ${intcheck_interactor_tools}
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 # The verifier, which runs checkers as a Linux judge does, where it is built.
 set(intcheck_tool_programs)
@@ -144,6 +147,15 @@ set(intcheck_libraries intcheck_platform intcheck_process_end intcheck_entry
 foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
   list(APPEND intcheck_libraries intcheck_framework_${protocol})
 endforeach()
+# The interactors' libraries, and the child process the native runner starts
+# its program with, where they are built.
+if(TARGET intcheck_interactor_native)
+  set_target_properties(intcheck_child_process PROPERTIES EXPORT_NAME child_process)
+  list(APPEND intcheck_libraries intcheck_child_process)
+  foreach(protocol IN LISTS INTCHECK_INTERACTOR_PROTOCOLS)
+    list(APPEND intcheck_libraries intcheck_interactor_${protocol})
+  endforeach()
+endif()
 install(TARGETS ${intcheck_libraries} EXPORT intcheckTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   OBJECTS DESTINATION "${CMAKE_INSTALL_LIBDIR}/intcheck/objects"
@@ -169,6 +181,7 @@ install(FILES
   "${PROJECT_BINARY_DIR}/cmake/intcheckConfig.cmake"
   "${PROJECT_BINARY_DIR}/cmake/intcheckConfigVersion.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/IntcheckAddChecker.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/IntcheckAddInteractor.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/IntcheckProtocols.cmake"
   DESTINATION "${INTCHECK_CMAKE_DIR}")
 # The scripts intcheck_add_judge_folders puts beside a judge's program.
@@ -180,11 +193,15 @@ install(PROGRAMS "${PROJECT_SOURCE_DIR}/cmake/judges/build"
 # The folders intcheck_add_judge_folders(intcheck) left in the build, as they
 # are; their programs are copies made after linking, so a stripping install
 # strips them here.
+# The example interactor's folders stay in the build: the package ships its
+# sources, which the guide builds.
 install(DIRECTORY "${PROJECT_BINARY_DIR}/judges/"
-  DESTINATION "${INTCHECK_JUDGES_DIR}" USE_SOURCE_PERMISSIONS)
+  DESTINATION "${INTCHECK_JUDGES_DIR}" USE_SOURCE_PERMISSIONS
+  PATTERN "guess" EXCLUDE PATTERN "guess-*" EXCLUDE)
 set(intcheck_judge_programs
   kattis/intcheck/run cms/intcheck/checker ejudge/intcheck-ejudge
-  kattis/intcheck-compare/run cms/intcheck-compare/checker ejudge/intcheck-compare-ejudge)
+  kattis/intcheck-compare/run cms/intcheck-compare/checker ejudge/intcheck-compare-ejudge
+  ejudge/intcheck-ejudge-after-interactor)
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP AND NOT \"${CMAKE_STRIP}\" STREQUAL \"\")
     foreach(program ${intcheck_judge_programs})
@@ -251,6 +268,7 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/"
 # folder left in it by someone following the guide there is not the
 # example's.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/custom-checker"
+  "${PROJECT_SOURCE_DIR}/examples/guess-number"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}/examples" USE_SOURCE_PERMISSIONS
   PATTERN "build" EXCLUDE)
 
@@ -265,7 +283,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(overrides "${PROJECT_BINARY_DIR}/lintian/intcheck")
 set(override_lines "# The checker programs are static by design: see docs/performance.md.\n")
 if(INTCHECK_STATIC)
-  foreach(program IN LISTS intcheck_programs intcheck_compare_programs intcheck_tool_programs)
+  foreach(program IN LISTS intcheck_programs intcheck_compare_programs intcheck_tool_programs
+                           intcheck_interactor_tools)
     string(APPEND override_lines
       "intcheck: statically-linked-binary [usr/${CMAKE_INSTALL_BINDIR}/${program}]\n")
   endforeach()
@@ -302,7 +321,9 @@ wrong verdicts and faults of the judge's protocol.
 .
 The package also holds the checking framework as static libraries,
 headers and a CMake package, from which a jury builds a checker of its
-own from one source file, again in every protocol.
+own from one source file, again in every protocol, and an interactor for
+an interactive problem: one rule, a program for each judge, and a native
+runner that starts the contestant's program itself for the jury's tests.
 .
 Every report is in Russian or, with the option language en, in English.
 intcheck is free software under the MIT licence.]=])
