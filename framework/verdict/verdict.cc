@@ -16,6 +16,9 @@ constexpr Phrase badCode = {"Неверный код результата про
 constexpr Phrase presentationError = {"PE Неверный формат вывода"_cp866,
                                       "PE Presentation error"_cp866};
 
+constexpr Phrase partiallyCorrect = {"PC{1} Частично верный ответ"_cp866,
+                                     "PC{1} Partially correct"_cp866};
+
 Decision decide(VerdictCode code, std::string_view comment) {
   switch (static_cast<int>(code)) {
     case Ok:
@@ -36,10 +39,7 @@ Decision decide(VerdictCode code, std::string_view comment) {
     default: {
       Text number;
       if (code != PCBase) appendDecimal(number, code - PCBase);
-      return {code,
-              sayWith({"PC{1} Частично верный ответ"_cp866, "PC{1} Partially correct"_cp866},
-                      number),
-              Text(comment), yellow};
+      return {code, sayWith(partiallyCorrect, number), Text(comment), yellow};
     }
   }
 }
@@ -66,14 +66,17 @@ void finishScore(double value, std::string_view comment) {
     deliver(failureWith(say({"Неверная оценка"_cp866, "Invalid score"_cp866})));
   const Decision accepted = decide(Ok, comment);
   if (accepted.code == PE) deliver(accepted);  // more than blanks after the output
-  Decision decision = value == 1 ? accepted : decide(WA, comment);
+  // A grade below 1 is a rejection wherever grades are not taken, shown as
+  // partially correct.
+  Decision decision =
+      value == 1 ? accepted : Decision{WA, sayWith(partiallyCorrect, ""), Text(comment), yellow};
   // The grade as a judge's file shows it: up to six digits after the point.
   char digits[16];
   const std::to_chars_result written =
       std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
   std::string_view shown(digits, static_cast<std::size_t>(written.ptr - digits));
-  while (shown.size() > 1 && shown.back() == '0' && shown[shown.size() - 2] != '.')
-    shown.remove_suffix(1);
+  while (shown.back() == '0') shown.remove_suffix(1);
+  if (shown.back() == '.') shown.remove_suffix(1);
   decision.comment = comment.empty()
                          ? sayWith({"Оценка {1}"_cp866, "Score {1}"_cp866}, shown)
                          : sayWith({"Оценка {1}. {2}"_cp866, "Score {1}. {2}"_cp866}, shown,

@@ -816,3 +816,55 @@ TEST(EjudgeCommandLine, WrongArgumentCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Grades: finishScore on every judge ---------------------------------------
+
+TEST(Judges, GradesReachTheJudgesThatTakeThem) {
+  const struct {
+    std::string script;
+    int kattis;               // 42 with score.txt, or 5
+    std::string scoreFile;    // score.txt's bytes; empty when none is written
+    std::string cmsOutcome;   // standard output; empty for a failure
+    int ejudge;
+    int native;
+    std::string reportStart;  // the start of the English report line
+  } cases[] = {
+      {"S500 half", kattisAccepted, "0.500000\n", "0.500000\n", 5, 1,
+       "PC Partially correct Score 0.5. half"},
+      {"S0", kattisAccepted, "0.000000\n", "0.000000\n", 5, 1, "PC Partially correct Score 0"},
+      {"S1000 all", kattisAccepted, "1.000000\n", "1.000000\n", 0, 0, "ok Score 1. all"},
+      {"S1001", kattisJudgeError, "", "", 6, 5, "FAIL Invalid score"},
+      {"S-1", kattisJudgeError, "", "", 6, 5, "FAIL Invalid score"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    TempDir dir;
+    const std::string input = dir.write("input.txt", c.script);
+    const std::string answer = dir.write("answer.txt", "");
+    const std::string output = dir.write("output.txt", "");
+    const std::string feedback = dir.file("feedback");
+    std::filesystem::create_directory(feedback);
+    const RunResult kattis =
+        runWith("verdict_probe_english-kattis", {input, answer, feedback}, "");
+    EXPECT_EQ(kattis.exitStatus, c.kattis);
+    const std::string score = feedback + "/score.txt";
+    EXPECT_EQ(std::filesystem::exists(score) ? intcheck::testing::readFile(score) : "",
+              c.scoreFile);
+    const std::string message = feedback + "/judgemessage.txt";
+    const std::string shown = std::filesystem::exists(message)
+                                  ? intcheck::testing::readFile(message)
+                                  : kattis.standardError;
+    EXPECT_EQ(shown.rfind(c.reportStart, 0), 0u) << shown;
+    const RunResult cms = runWith("verdict_probe_english-cms", {input, answer, output}, "");
+    EXPECT_EQ(cms.standardOutput, c.cmsOutcome);
+    EXPECT_EQ(cms.exitStatus, c.cmsOutcome.empty() ? 5 : 0);
+    const RunResult ejudge = runWith("verdict_probe_english-ejudge", {input, output, answer}, "");
+    EXPECT_EQ(ejudge.exitStatus, c.ejudge);
+    const RunResult native = runWith("verdict_probe_english", {input, output, answer}, "");
+    EXPECT_EQ(native.exitStatus, c.native);
+  }
+}
+
+}  // namespace

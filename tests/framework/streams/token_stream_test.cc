@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "framework/streams/token_stream.h"
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +303,77 @@ TEST(TokenStream, BufferedBytesTakenInWideSteps) {
   across->takeBuffered(firstRead - 1);
   EXPECT_EQ(across->lookahead, 'q');
   EXPECT_EQ(across->buffered(), std::string(10, 'r'));
+}
+
+}  // namespace
+}  // namespace intcheck
+
+namespace intcheck {
+namespace {
+
+// A source that serves its pieces one read at a time and counts the reads.
+std::vector<std::string> sourcePieces;
+std::size_t sourceReads = 0;
+
+std::ptrdiff_t servePiece(unsigned char* buffer, std::size_t capacity) {
+  if (sourceReads >= sourcePieces.size()) return sourceReads++ == sourcePieces.size() ? 0 : -1;
+  const std::string& piece = sourcePieces[sourceReads++];
+  const std::size_t count = std::min(capacity, piece.size());
+  std::copy_n(piece.data(), count, buffer);
+  return static_cast<std::ptrdiff_t>(count);
+}
+
+std::unique_ptr<TokenStream> streamOnSource(std::vector<std::string> pieces, StreamData data) {
+  sourcePieces = std::move(pieces);
+  sourceReads = 0;
+  auto stream = std::make_unique<TokenStream>();
+  stream->openSource("source", StreamRole::Output, data, servePiece);
+  return stream;
+}
+
+TEST(TokenStream, SourceIsReadOnlyWhenACharacterIsAskedFor) {
+  auto stream = streamOnSource({"? 5\n", "! 7\n"}, StreamData::EndsAt26);
+  EXPECT_EQ(sourceReads, 0u) << "opening reads nothing";
+  EXPECT_TRUE(stream->buffered().empty());
+  EXPECT_EQ(stream->readToken(BlankChars, BlankChars).view(), "?");
+  EXPECT_EQ(stream->readLongint(), 5);
+  EXPECT_EQ(stream->lookahead, '\n');
+  EXPECT_EQ(sourceReads, 1u);
+  // Taking the line feed, the last byte read, asks for nothing more yet: the
+  // other side may be waiting for the answer to this line.
+  EXPECT_EQ(stream->next(), '\n');
+  EXPECT_EQ(sourceReads, 1u);
+  EXPECT_FALSE(stream->atEnd());
+  EXPECT_EQ(sourceReads, 2u);
+  EXPECT_EQ(stream->lookahead, '!');
+  EXPECT_EQ(drain(*stream), "! 7\n");
+  EXPECT_TRUE(stream->atEnd());
+  EXPECT_EQ(sourceReads, 3u) << "the end is read once";
+  EXPECT_TRUE(stream->atEnd());
+  EXPECT_EQ(sourceReads, 3u) << "and never asked for again";
+}
+
+TEST(TokenStream, SourceTakesItsBytesAsDeclared) {
+  auto ending = streamOnSource({std::string("a\x1a" "b", 3)}, StreamData::EndsAt26);
+  EXPECT_EQ(drain(*ending), "a");
+  auto every = streamOnSource({std::string("a\x1a", 2), "b"}, StreamData::EveryByte);
+  EXPECT_EQ(drain(*every), std::string("a\x1a" "b", 3));
+}
+
+TEST(TokenStreamDeathTest, SourceEndingWhereMoreIsExpectedIsAWrongAnswer) {
+  // The same fault before the end stays the reader's presentation error.
+  EXPECT_EXIT(
+      {
+        auto stream = streamOnSource({"x\n"}, StreamData::EndsAt26);
+        stream->readLongint();
+      },
+      ::testing::ExitedWithCode(2), "");
+  EXPECT_EXIT(
+      {
+        auto stream = streamOnSource({"\n"}, StreamData::EndsAt26);
+        stream->readLongint();
+      },
+      ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

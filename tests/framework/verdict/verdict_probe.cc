@@ -7,6 +7,7 @@
 //                      the single space, up to the end of the file's data
 //   P<number> <comment>  finishPartial(number, comment), the number read as a
 //                      whole int (as far as a long long holds it)
+//   S<thousandths> <comment>  finishScore(thousandths / 1000, comment)
 //   T<text>            throw std::runtime_error(text) out of the rule
 //   N                  throw an int (no what()) out of the rule
 //   I, O, A            take characters from the input, output or answer
@@ -54,6 +55,10 @@ void checkerRule() {
     case 'F': {
       const long long code = readNumber();
       finish(static_cast<VerdictCode>(code), readComment());
+    }
+    case 'S': {
+      const long long thousandths = readNumber();
+      finishScore(static_cast<double>(thousandths) / 1000, readComment());
     }
     case 'P': {
       const long long number = readNumber();
