@@ -29,23 +29,25 @@ int statusOf(const char* line) {
 
 int main(int argumentCount, char** arguments) {
   if (argumentCount < 3) {
-    std::fputs("Usage: intcheck-ejudge-after-interactor <input file> <output file> "
-               "[<answer file>...]\n", stderr);
+    static_cast<void>(std::fputs("Usage: intcheck-ejudge-after-interactor <input file> "
+                                 "<output file> [<answer file>...]\n",
+                                 stderr));
     return checkFailed;
   }
   std::FILE* report = std::fopen(arguments[2], "rb");
   if (report == nullptr) {
-    std::fprintf(stderr, "Cannot open the interactor's report %s\n", arguments[2]);
+    static_cast<void>(
+        std::fprintf(stderr, "Cannot open the interactor's report %s\n", arguments[2]));
     return checkFailed;
   }
   // A report line is at most two texts of 255 characters of 3 bytes each.
   char line[2048] = {};
   const bool read = std::fgets(line, sizeof line, report) != nullptr;
-  std::fclose(report);
+  static_cast<void>(std::fclose(report));
   if (!read) {
-    std::fputs("The interactor's report is empty\n", stderr);
+    static_cast<void>(std::fputs("The interactor's report is empty\n", stderr));
     return checkFailed;
   }
-  std::fputs(line, stderr);
+  static_cast<void>(std::fputs(line, stderr));
   return statusOf(line);
 }

@@ -94,18 +94,18 @@ void openTranscript() {
 // "exited with status 0 after 0.12 s", and so on, in the report language.
 void reportProgramEnd(const platform::ChildResult& end) {
   char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.3f", end.seconds);
+  static_cast<void>(std::snprintf(seconds, sizeof seconds, "%.3f", end.seconds));
   char number[16];
   Text line;
   switch (end.end) {
     case platform::ChildEnd::Exited:
-      std::snprintf(number, sizeof number, "%d", end.exitStatus);
+      static_cast<void>(std::snprintf(number, sizeof number, "%d", end.exitStatus));
       line = sayWith({"Программа завершилась с кодом {1} через {2} с"_cp866,
                       "The program exited with status {1} after {2} s"_cp866},
                      number, seconds);
       break;
     case platform::ChildEnd::OutOfTime:
-      std::snprintf(number, sizeof number, "%g", timeLimit);
+      static_cast<void>(std::snprintf(number, sizeof number, "%g", timeLimit));
       line = sayWith({"Программа превысила предел времени {1} с"_cp866,
                       "The program ran past the time limit of {1} s"_cp866},
                      number);
@@ -125,8 +125,10 @@ void reportProgramEnd(const platform::ChildResult& end) {
 void reportExchangeSize() {
   char to[24];
   char from[24];
-  std::snprintf(to, sizeof to, "%llu", static_cast<unsigned long long>(bytesToProgram()));
-  std::snprintf(from, sizeof from, "%llu", static_cast<unsigned long long>(bytesFromProgram()));
+  static_cast<void>(
+      std::snprintf(to, sizeof to, "%llu", static_cast<unsigned long long>(bytesToProgram())));
+  static_cast<void>(std::snprintf(from, sizeof from, "%llu",
+                                  static_cast<unsigned long long>(bytesFromProgram())));
   Decision shown;
   shown.description = sayWith({"Обмен: программе {1} байт, от программы {2} байт"_cp866,
                                "Exchange: {1} bytes to the program, {2} bytes from it"_cp866},

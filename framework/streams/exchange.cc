@@ -31,7 +31,7 @@ std::size_t heldEnd = 0;
 
 std::uint64_t sent = 0;
 std::uint64_t received = 0;
-ExchangeWatcher watcher = nullptr;
+ExchangeWatcher currentWatcher = nullptr;
 
 TailByte tail[tailLimit];
 std::size_t tailNext = 0;   // where the next byte of the tail goes
@@ -39,7 +39,7 @@ std::size_t tailCount = 0;  // bytes in the tail, at most tailLimit
 
 void record(Direction direction, const unsigned char* bytes, std::size_t count) {
   (direction == Direction::ToProgram ? sent : received) += count;
-  if (watcher != nullptr) watcher(direction, reinterpret_cast<const char*>(bytes), count);
+  if (currentWatcher != nullptr) currentWatcher(direction, reinterpret_cast<const char*>(bytes), count);
   const std::size_t from = count > tailLimit ? count - tailLimit : 0;
   for (std::size_t i = from; i < count; ++i) {
     tail[tailNext] = {bytes[i], direction};
@@ -151,7 +151,7 @@ void openExchange(platform::FileHandle fromProgramEnd, platform::FileHandle toPr
                             StreamRole::Output, data, readFromProgram);
 }
 
-void watchExchange(ExchangeWatcher watching) { watcher = watching; }
+void watchExchange(ExchangeWatcher watcher) { currentWatcher = watcher; }
 
 void closeToProgram() {
   if (writingClosed) return;
