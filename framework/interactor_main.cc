@@ -5,11 +5,8 @@
 // console is left as it is: an interactor's standard output may be the
 // program's input.
 
-#include <cstdlib>
-#include <exception>
-
 #include "framework/interactor.h"
-#include "framework/texts/file_name.h"
+#include "framework/run/escaped_exception.h"
 #include "framework/texts/language.h"
 #include "framework/verdict/protocol.h"
 #include "platform/entry.h"
@@ -17,25 +14,11 @@
 namespace intcheck {
 namespace {
 
-// As for checkers (see main.cc): an exception that leaves the rule ends the
-// run as the interactor's failure, naming what() where there is one.
-[[noreturn]] void failOnEscapedException() {
-  static bool reported = false;
-  if (reported) std::abort();
-  reported = true;
-  if (const std::exception_ptr escaped = std::current_exception()) {
-    try {
-      std::rethrow_exception(escaped);
-    } catch (const std::exception& exception) {
-      finish(Fail, sayWith({"Интерактор прерван исключением: {1}"_cp866,
-                            "The interactor was ended by an exception: {1}"_cp866},
-                           spelledName(exception.what())));
-    } catch (...) {
-    }
-  }
-  finish(Fail, say({"Интерактор прерван исключением"_cp866,
-                    "The interactor was ended by an exception"_cp866}));
-}
+// How an exception that leaves the rule is reported (escaped_exception.h).
+constexpr Phrase endedWithWhat = {"Интерактор прерван исключением: {1}"_cp866,
+                                  "The interactor was ended by an exception: {1}"_cp866};
+constexpr Phrase endedWithoutWhat = {"Интерактор прерван исключением"_cp866,
+                                     "The interactor was ended by an exception"_cp866};
 
 }  // namespace
 
@@ -48,7 +31,7 @@ bool outputHasOnlyBlanksLeft() { return true; }
 namespace intcheck::platform {
 
 void runProgram() {
-  std::set_terminate(failOnEscapedException);
+  failOnEscapedExceptions(endedWithWhat, endedWithoutWhat);
   startUp();
   interactorRule();
   finish(Fail, say({"Интерактор не вынес вердикта"_cp866,

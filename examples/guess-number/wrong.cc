@@ -1,25 +1,14 @@
 // SPDX-License-Identifier: MIT
-// A wrong solution of guess the number: one off at the end.
+// A wrong solution of guess the number: it asks once, in the middle, and
+// answers with the number it asked about whatever the reply.
 #include <cstdio>
 
 int main() {
-  long low = 1;
-  long high = 1000000000;
-  while (low < high) {
-    const long middle = low + (high - low) / 2;
-    std::printf("? %ld\n", middle);
-    std::fflush(stdout);
-    char reply[4] = {};
-    if (std::scanf("%3s", reply) != 1) return 1;
-    if (reply[0] == '=') {
-      low = high = middle;
-    } else if (reply[0] == '<') {
-      low = middle + 1;
-    } else {
-      high = middle - 1;
-    }
-  }
-  std::printf("! %ld\n", low + 1);
+  std::printf("? 500000000\n");
+  std::fflush(stdout);
+  char reply[4] = {};
+  if (std::scanf("%3s", reply) != 1) return 1;
+  std::printf("! 500000000\n");
   std::fflush(stdout);
   return 0;
 }

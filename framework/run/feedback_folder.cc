@@ -2,10 +2,10 @@
 #include "framework/run/feedback_folder.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 #include "framework/judges/judge_interface.h"
+#include "framework/run/judge_outcomes.h"
 #include "framework/texts/file_name.h"
 #include "platform/files.h"
 
@@ -47,13 +47,8 @@ bool writeFeedbackFile(const char* file, const char* bytes, std::size_t count) {
 }
 
 bool writeScoreFile(double score) {
-  char digits[32];
-  const std::to_chars_result written =
-      std::to_chars(digits, digits + sizeof digits - 1, score, std::chars_format::fixed, 6);
-  char* end = written.ptr;
-  *end++ = '\n';
-  return writeFeedbackFile(judge::kattis::scoreFile, digits,
-                           static_cast<std::size_t>(end - digits));
+  const std::string_view line = gradeLine(score);
+  return writeFeedbackFile(judge::kattis::scoreFile, line.data(), line.size());
 }
 
 Text spelledFeedbackPath(const char* file) {

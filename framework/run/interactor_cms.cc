@@ -10,10 +10,9 @@
 // line and, on a rejection, the exchange's last lines as ADMIN_MESSAGE lines
 // for the jury.
 
-#include <charconv>
-
 #include "framework/judges/judge_interface.h"
 #include "framework/run/interaction.h"
+#include "framework/run/judge_outcomes.h"
 #include "framework/run/options.h"
 #include "framework/run/report_line.h"
 #include "framework/run/rule_declaration.h"
@@ -36,17 +35,6 @@ bool writeLine(platform::StandardStream stream, std::string_view text) {
   static_cast<void>(
       ReportLine(failure, LineGlyphs::ForCms).writeTo(platform::StandardStream::Error));
   platform::endProcess(judge::cms::failed);
-}
-
-std::string_view outcomeOf(const Decision& decision) {
-  if (decision.score < 0)
-    return decision.code == Ok ? judge::cms::acceptedOutcome : judge::cms::rejectedOutcome;
-  static char digits[32];
-  const std::to_chars_result written = std::to_chars(
-      digits, digits + sizeof digits - 1, decision.score, std::chars_format::fixed, 6);
-  char* end = written.ptr;
-  *end++ = '\n';
-  return {digits, static_cast<std::size_t>(end - digits)};
 }
 
 [[noreturn]] void cannotOpenPipe(int index) {
@@ -74,7 +62,7 @@ void deliver(const Decision& decision) {
   closeToProgram();
   drainFromProgram();
   if (decision.code == Fail) failOnStandardError(decision);
-  if (!writeLine(platform::StandardStream::Output, outcomeOf(decision)))
+  if (!writeLine(platform::StandardStream::Output, cmsOutcome(decision)))
     failOnStandardError(
         failureWith(say({"Невозможно вывести результат проверки на стандартный вывод"_cp866,
                          "Cannot write the outcome to standard output"_cp866})));

@@ -14,6 +14,7 @@
 
 #include "framework/judges/judge_interface.h"
 #include "framework/run/interaction.h"
+#include "framework/run/judge_outcomes.h"
 #include "framework/run/options.h"
 #include "framework/run/report_line.h"
 #include "framework/run/rule_declaration.h"
@@ -28,20 +29,6 @@
 
 namespace intcheck {
 namespace {
-
-using judge::ejudge::accepted;
-using judge::ejudge::checkFailed;
-using judge::ejudge::presentationError;
-using judge::ejudge::wrongAnswer;
-
-int statusOf(VerdictCode code) {
-  switch (code) {
-    case Ok: return accepted;
-    case PE: return presentationError;
-    case Fail: return checkFailed;
-    default: return wrongAnswer;
-  }
-}
 
 // The place of the answer file among the arguments; 0 when ejudge passes none.
 int answerArgument = 0;
@@ -121,9 +108,9 @@ void deliver(const Decision& decision) {
     static_cast<void>(ReportLine(failureWith(sayWith(cannotCreateResult,
                                                      spelledName(platform::argument(2)))))
                           .writeTo(platform::StandardStream::Error));
-    platform::endProcess(checkFailed);
+    platform::endProcess(judge::ejudge::checkFailed);
   }
-  platform::endProcess(statusOf(decision.code));
+  platform::endProcess(ejudgeStatus(decision.code));
 }
 
 }  // namespace intcheck

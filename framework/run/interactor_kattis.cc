@@ -11,6 +11,7 @@
 #include "framework/judges/judge_interface.h"
 #include "framework/run/feedback_folder.h"
 #include "framework/run/interaction.h"
+#include "framework/run/judge_outcomes.h"
 #include "framework/run/options.h"
 #include "framework/run/report_line.h"
 #include "framework/run/rule_declaration.h"
@@ -34,11 +35,6 @@ bool passAsked = false;
 constinit Writer passWriter;
 
 void writePass(const char* bytes, std::size_t count) { passFile.write(bytes, count); }
-
-[[noreturn]] void failUnrecorded(const Decision& failure) {
-  static_cast<void>(ReportLine(failure).writeTo(platform::StandardStream::Error));
-  platform::endProcess(judgeError);
-}
 
 // judgemessage.txt: the report line, then on a rejection the tail.
 bool recordMessage(const Decision& decision) {
@@ -86,20 +82,20 @@ void startUp() {
 
 void deliver(const Decision& decision) {
   closeToProgram();
-  if (!feedbackFolderNamed()) failUnrecorded(decision);
+  if (!feedbackFolderNamed()) failUnrecordedKattis(decision);
   if (passAsked) {
     passWriter.flush();
     passFile.close();
     if (passFile.failed())
-      failUnrecorded(failureWith(sayWith(cannotCreateResult,
+      failUnrecordedKattis(failureWith(sayWith(cannotCreateResult,
                                          spelledFeedbackPath(judge::kattis::nextPassFile))));
   }
   if (!recordMessage(decision))
-    failUnrecorded(failureWith(sayWith(cannotCreateResult, spelledFeedbackPath(messageFile))));
+    failUnrecordedKattis(failureWith(sayWith(cannotCreateResult, spelledFeedbackPath(messageFile))));
   if (decision.code == Fail) platform::endProcess(judgeError);
   if (decision.score >= 0) {
     if (!writeScoreFile(decision.score))
-      failUnrecorded(failureWith(
+      failUnrecordedKattis(failureWith(
           sayWith(cannotCreateResult, spelledFeedbackPath(judge::kattis::scoreFile))));
     platform::endProcess(accepted);
   }

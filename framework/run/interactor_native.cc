@@ -91,8 +91,9 @@ void openTranscript() {
   watchExchange(transcribe);
 }
 
-// "exited with status 0 after 0.12 s", and so on, in the report language.
-void reportProgramEnd(const platform::ChildResult& end) {
+// "exited with status 0 after 0.12 s", and so on, in the report language;
+// `stopped` when the runner itself ended the program after the verdict.
+void reportProgramEnd(const platform::ChildResult& end, bool stopped) {
   char seconds[32];
   static_cast<void>(std::snprintf(seconds, sizeof seconds, "%.3f", end.seconds));
   char number[16];
@@ -111,6 +112,12 @@ void reportProgramEnd(const platform::ChildResult& end) {
                      number);
       break;
     default:
+      if (stopped) {
+        line = sayWith({"Программа остановлена после вердикта, через {1} с"_cp866,
+                        "The program was stopped after the verdict, after {1} s"_cp866},
+                       seconds);
+        break;
+      }
       line = sayWith({"Программа прервана сигналом {1} через {2} с"_cp866,
                       "The program was ended by the signal {1} after {2} s"_cp866},
                      platform::signalName(end.signal), seconds);
@@ -183,7 +190,8 @@ void deliver(const Decision& decision) {
       !(programOutputEnded() && platform::pipedChildEndsWithin(0.1));
   closeToProgram();
   const bool rejected = decision.code != Ok && decision.code != Fail;
-  if (decision.code == Fail || (rejected && running)) {
+  const bool stopping = decision.code == Fail || (rejected && running);
+  if (stopping) {
     platform::killPipedChild();
   } else {
     drainFromProgram();
@@ -193,7 +201,7 @@ void deliver(const Decision& decision) {
 
   const ReportLine line(decision);
   writeText({line.data(), line.size()});
-  if (end.end != platform::ChildEnd::NotStarted) reportProgramEnd(end);
+  if (end.end != platform::ChildEnd::NotStarted) reportProgramEnd(end, stopping);
   reportExchangeSize();
   if (rejected && decision.score < 0) writeText(exchangeTailLines("", LineGlyphs::All));
 

@@ -4,9 +4,8 @@
 // "0.0"), the message on standard error's first line; a failure is no
 // outcome, the report on standard error and exit status 5.
 
-#include <charconv>
-
 #include "framework/judges/judge_interface.h"
+#include "framework/run/judge_outcomes.h"
 #include "framework/run/options.h"
 #include "framework/run/report_line.h"
 #include "framework/run/rule_declaration.h"
@@ -23,19 +22,6 @@ using judge::cms::failed;
 
 bool writeLine(platform::StandardStream stream, std::string_view text) {
   return platform::writeStandard(stream, text.data(), text.size());
-}
-
-// The outcome line: 1.0 or 0.0, or a grade as its fraction. Valid until the
-// next call.
-std::string_view outcomeOf(const Decision& decision) {
-  if (decision.score < 0)
-    return decision.code == Ok ? judge::cms::acceptedOutcome : judge::cms::rejectedOutcome;
-  static char digits[32];
-  const std::to_chars_result written = std::to_chars(
-      digits, digits + sizeof digits - 1, decision.score, std::chars_format::fixed, 6);
-  char* end = written.ptr;
-  *end++ = '\n';
-  return {digits, static_cast<std::size_t>(end - digits)};
 }
 
 [[noreturn]] void failOnStandardError(const Decision& failure) {
@@ -59,7 +45,7 @@ void startUp() {
 void deliver(const Decision& decision) {
   if (decision.code == Fail) failOnStandardError(decision);
   // The outcome is the verdict: when it cannot be written, none is given.
-  if (!writeLine(platform::StandardStream::Output, outcomeOf(decision)))
+  if (!writeLine(platform::StandardStream::Output, cmsOutcome(decision)))
     failOnStandardError(
         failureWith(say({"Невозможно вывести результат проверки на стандартный вывод"_cp866,
                          "Cannot write the outcome to standard output"_cp866})));

@@ -5,6 +5,7 @@
 // failed.
 
 #include "framework/judges/judge_interface.h"
+#include "framework/run/judge_outcomes.h"
 #include "framework/run/options.h"
 #include "framework/run/report_line.h"
 #include "framework/run/rule_declaration.h"
@@ -14,24 +15,6 @@
 #include "platform/process.h"
 
 namespace intcheck {
-namespace {
-
-using judge::ejudge::accepted;
-using judge::ejudge::checkFailed;
-using judge::ejudge::presentationError;
-using judge::ejudge::wrongAnswer;
-
-int statusOf(VerdictCode code) {
-  switch (code) {
-    case Ok: return accepted;
-    case PE: return presentationError;
-    case Fail: return checkFailed;
-    default: return wrongAnswer;  // WA, and every partial code
-  }
-}
-
-}  // namespace
-
 void startUp() {
   takeOptions(environmentOptions());
   const int count = platform::argumentCount();
@@ -48,7 +31,7 @@ void deliver(const Decision& decision) {
   // The status is the verdict; the log only explains it.
   static_cast<void>(ReportLine(decision).writeTo(platform::StandardStream::Error));
   if (decision.code != Fail) closeTestStreams();
-  platform::endProcess(statusOf(decision.code));
+  platform::endProcess(ejudgeStatus(decision.code));
 }
 
 }  // namespace intcheck

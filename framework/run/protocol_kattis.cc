@@ -7,6 +7,7 @@
 
 #include "framework/judges/judge_interface.h"
 #include "framework/run/feedback_folder.h"
+#include "framework/run/judge_outcomes.h"
 #include "framework/run/options.h"
 #include "framework/run/report_line.h"
 #include "framework/run/rule_declaration.h"
@@ -29,12 +30,6 @@ bool recordMessage(const ReportLine& line) {
 }
 
 
-// A verdict that cannot be recorded is not given: the judge's error status,
-// with the report on standard error.
-[[noreturn]] void failUnrecorded(const Decision& failure) {
-  static_cast<void>(ReportLine(failure).writeTo(platform::StandardStream::Error));
-  platform::endProcess(judgeError);
-}
 
 }  // namespace
 
@@ -52,14 +47,14 @@ void startUp() {
 }
 
 void deliver(const Decision& decision) {
-  if (!feedbackFolderNamed()) failUnrecorded(decision);
+  if (!feedbackFolderNamed()) failUnrecordedKattis(decision);
   if (!recordMessage(ReportLine(decision)))
-    failUnrecorded(failureWith(sayWith(cannotCreateResult, spelledFeedbackPath(messageFile))));
+    failUnrecordedKattis(failureWith(sayWith(cannotCreateResult, spelledFeedbackPath(messageFile))));
   if (decision.code == Fail) platform::endProcess(judgeError);
   // A grade is an accepted verdict with its score, whatever the grade.
   if (decision.score >= 0) {
     if (!writeScoreFile(decision.score))
-      failUnrecorded(failureWith(
+      failUnrecordedKattis(failureWith(
           sayWith(cannotCreateResult, spelledFeedbackPath(judge::kattis::scoreFile))));
     closeTestStreams();
     platform::endProcess(accepted);
