@@ -54,14 +54,19 @@ endfunction()
 #                            validator (or a DOMjudge compare program) needs;
 #                            the judge starts the program at once, with no
 #                            shell before it
-#   judges/cms/NAME/checker  NAME-cms under the name CMS gives a task's checker,
+#   judges/cms/NAME/checker  NAME-cms under the name CMS gives a task's checker
+#                            (an interactor's: manager; none when the
+#                            interactor has no CMS program),
 #                            in a folder of its own, so that the checkers of
 #                            one project never replace each other
 #   judges/ejudge/NAME-ejudge
 function(intcheck_add_judge_folders name)
   set(judges "${CMAKE_BINARY_DIR}/judges")
   set(scripts "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/judges")
-  file(MAKE_DIRECTORY "${judges}/kattis/${name}" "${judges}/cms/${name}" "${judges}/ejudge")
+  file(MAKE_DIRECTORY "${judges}/kattis/${name}" "${judges}/ejudge")
+  if(TARGET ${name}-cms)
+    file(MAKE_DIRECTORY "${judges}/cms/${name}")
+  endif()
   configure_file("${scripts}/build" "${judges}/kattis/${name}/build" COPYONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                      WORLD_READ WORLD_EXECUTE)

@@ -99,7 +99,7 @@ void deliver(const Decision& decision) {
   drainFromProgram();
   const ReportLine line(decision);
   static_cast<void>(line.writeTo(platform::StandardStream::Error));
-  if (decision.code != Ok && decision.code != Fail) {
+  if (decision.code != Ok && decision.code != Fail && decision.score < 0) {
     const std::string_view tail = exchangeTailLines("", LineGlyphs::All);
     static_cast<void>(platform::writeStandard(platform::StandardStream::Error, tail.data(),
                                               tail.size()));
