@@ -14,6 +14,11 @@ const char usageText[] =
     "[--rejected FILE]... [--one-answer] [--strict] [--time-limit S] [--memory-limit MIB] "
     "[--output-limit MIB] [--json] CHECKER INPUT ANSWER";
 
+const char validatorUsageText[] =
+    "--validator [--protocol native|kattis|ejudge] [--option WORD]... --valid FILE... "
+    "[--seed N] [--strict] [--time-limit S] [--memory-limit MIB] [--output-limit MIB] [--json] "
+    "PROGRAM";
+
 namespace {
 
 // A number of seconds: decimal digits with an optional fraction, above 0
@@ -38,14 +43,24 @@ std::optional<std::uint64_t> wholeIn(std::string_view text, std::uint64_t larges
   return value;
 }
 
+// A whole number from 0 to 2^64 - 1, in decimal digits alone.
+std::optional<std::uint64_t> seedIn(std::string_view text) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The options that take a value.
 constexpr std::string_view valued[] = {"--protocol",     "--option",       "--accepted",
                                        "--rejected",     "--time-limit",   "--memory-limit",
-                                       "--output-limit"};
+                                       "--output-limit", "--valid",        "--seed"};
 // The options that take none.
-constexpr std::string_view plain[] = {"--one-answer", "--strict", "--json", "--help"};
+constexpr std::string_view plain[] = {"--one-answer", "--strict", "--json", "--help",
+                                      "--validator"};
 
 // The blanks a word of a judge's command line never holds: the judges split
 // their validator flags on them.
@@ -86,6 +101,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   bool timeSet = false;
   bool memorySet = false;
   bool outputSet = false;
+  bool seedSet = false;
   const auto fault = [&](const std::string& text) {
     if (line.fault.empty()) line.fault = text;
   };
@@ -112,6 +128,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         settings.json = true;
       } else if (name == "--strict") {
         settings.strict = true;
+      } else if (name == "--validator") {
+        settings.validator = true;
       } else {
         settings.oneAnswer = true;
       }
@@ -147,6 +165,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       settings.acceptedFiles.push_back(value);
     } else if (name == "--rejected") {
       settings.rejectedFiles.push_back(value);
+    } else if (name == "--valid") {
+      settings.validFiles.push_back(value);
+    } else if (name == "--seed") {
+      once(seedSet);
+      if (const std::optional<std::uint64_t> seed = seedIn(value))
+        settings.seed = *seed;
+      else
+        fault("--seed: " + quoted(value) + " is no whole number from 0 to 2^64 - 1");
     } else if (name == "--protocol") {
       once(protocolSet);
       settings.domjudge = value == "domjudge";
@@ -178,6 +204,27 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
 
+  if (settings.validator) {
+    if (settings.protocol == Protocol::Cms || settings.domjudge)
+      fault(std::string("--protocol ") + (settings.domjudge ? "domjudge" : "cms") + ": " +
+            (settings.domjudge ? "DOMjudge" : "CMS") +
+            " runs no input validator; --validator takes native, kattis or ejudge");
+    if (settings.oneAnswer)
+      fault("--one-answer has no meaning with --validator: an input has no answer");
+    if (!settings.acceptedFiles.empty() || !settings.rejectedFiles.empty())
+      fault("--accepted and --rejected are outputs for a checker; a validator's inputs are "
+            "--valid");
+    if (settings.validFiles.empty()) fault("--validator needs at least one --valid file");
+    if (names.size() == 1)
+      settings.checker = names[0];
+    else
+      fault("--validator takes one name, the PROGRAM; " + std::to_string(names.size()) +
+            " were given");
+    if (line.help) line.fault.clear();
+    return line;
+  }
+  if (!settings.validFiles.empty()) fault("--valid is an input for --validator");
+  if (seedSet) fault("--seed is for --validator: a checker's probes have a fixed seed");
   if (names.size() != 3) {
     fault("CHECKER, INPUT and ANSWER are three names; " + std::to_string(names.size()) +
           (names.size() == 1 ? " was given" : " were given"));

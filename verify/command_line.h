@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,14 @@ struct Settings {
   std::uint64_t memoryLimitMib = 1024;
   std::uint64_t outputLimitMib = 8;
   bool json = false;
-  std::string checker;
+  // --validator: the program is an input validator, probed on the --valid
+  // files (in order) instead of a checker on a test.
+  bool validator = false;
+  std::vector<std::string> validFiles;
+  // --seed, the seed of a validator's random probes; none for the fixed one,
+  // so that every run without it makes the same bytes.
+  std::optional<std::uint64_t> seed;
+  std::string checker;  // the program probed: the checker, or the validator
   std::string input;
   std::string answer;
 };
@@ -58,10 +66,17 @@ struct CommandLine {
 // value that is no number in its range, an --option word that holds a blank
 // (each word is its own --option: "language en" is two), an unknown option
 // and any count of names but three are faults; --help wins over every fault.
-// --protocol takes domjudge for kattis.
+// --protocol takes domjudge for kattis. With --validator the one name is the
+// validator's, at least one --valid is needed, and --protocol cms or
+// domjudge (judges that run no validator), --one-answer, --accepted and
+// --rejected are faults; without it --valid and --seed are. --seed is a
+// whole number from 0 to 2^64 - 1, given once.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 // The usage line, without the program's name before it or a line end after.
 extern const char usageText[];
+
+// The usage line of --validator, the same way.
+extern const char validatorUsageText[];
 
 }  // namespace intcheck::verify

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // intcheck-verify: probes a jury's checker before a contest, running it as
-// its judge would on outputs made to be accepted, rejected or survived.
+// its judge would on outputs made to be accepted, rejected or survived; or,
+// with --validator, a jury's input validator on inputs made from valid ones.
 
 #include <cstdio>
 #include <string>
@@ -15,12 +16,16 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const verify::CommandLine line = verify::parseCommandLine(arguments);
   if (line.help) {
-    static_cast<void>(std::printf("usage: intcheck-verify %s\n", verify::usageText));
+    static_cast<void>(std::printf("usage: intcheck-verify %s\n       intcheck-verify %s\n",
+                                  verify::usageText, verify::validatorUsageText));
     return 0;
   }
   if (!line.fault.empty()) {
-    static_cast<void>(std::fprintf(stderr, "intcheck-verify: %s\nusage: intcheck-verify %s\n",
-                                   line.fault.c_str(), verify::usageText));
+    static_cast<void>(std::fprintf(stderr,
+                                   "intcheck-verify: %s\nusage: intcheck-verify %s\n"
+                                   "       intcheck-verify %s\n",
+                                   line.fault.c_str(), verify::usageText,
+                                   verify::validatorUsageText));
     return 2;
   }
   platform::prepareForChildren();

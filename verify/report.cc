@@ -127,10 +127,12 @@ std::string summaryLine(const Tally& counts) {
 }
 
 std::string jsonDocument(std::string_view checker, Protocol protocol,
-                         const std::vector<ProbeResult>& results) {
+                         const std::vector<ProbeResult>& results,
+                         std::optional<std::uint64_t> seed) {
   std::string out = "{\n  \"checker\": " + jsonString(checker) +
-                    ",\n  \"protocol\": " + jsonString(protocolName(protocol)) +
-                    ",\n  \"probes\": [";
+                    ",\n  \"protocol\": " + jsonString(protocolName(protocol));
+  if (seed) out += ",\n  \"seed\": " + std::to_string(*seed);
+  out += ",\n  \"probes\": [";
   for (std::size_t i = 0; i < results.size(); ++i) {
     const ProbeResult& result = results[i];
     out += i == 0 ? "\n" : ",\n";

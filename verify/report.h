@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +49,10 @@ std::string summaryLine(const Tally& counts);
 // The JSON document of a whole run, pretty-printed with one probe to a line,
 // ending in a line feed: checker (as named), protocol, probes (each with
 // name, expected, verdict, outcome, seconds, peak_kib and report; a skipped
-// probe's verdict, seconds and peak_kib null), fail and warn.
+// probe's verdict, seconds and peak_kib null), fail and warn; with a
+// `seed` (a validator's run), "seed" after protocol, a number.
 std::string jsonDocument(std::string_view checker, Protocol protocol,
-                         const std::vector<ProbeResult>& results);
+                         const std::vector<ProbeResult>& results,
+                         std::optional<std::uint64_t> seed = std::nullopt);
 
 }  // namespace intcheck::verify

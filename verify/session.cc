@@ -17,6 +17,7 @@
 #include "verify/probes.h"
 #include "verify/report.h"
 #include "verify/tool_failure.h"
+#include "verify/validator_session.h"
 
 namespace intcheck::verify {
 namespace {
@@ -56,15 +57,16 @@ class Progress {
   bool shown_ = false;
 };
 
-// The program a CHECKER names: the file itself, the `run` of a folder, or a
-// name without a slash that is no file here looked up on PATH. Absolute, as
-// the runs start in folders of their own. `isFolder` tells whether it named a
-// folder.
-std::string findChecker(const std::string& named, bool& isFolder) {
+// The program a CHECKER (or a validator's PROGRAM) names: the file itself,
+// the `run` of a folder, or a name without a slash that is no file here
+// looked up on PATH. Absolute, as the runs start in folders of their own.
+// `isFolder` tells whether it named a folder; `role` ("checker",
+// "validator") is what the faults call it.
+std::string findChecker(const std::string& named, const std::string& role, bool& isFolder) {
   namespace fs = std::filesystem;
   std::error_code error;
   std::string path = named;
-  if (named.empty()) throw ToolFailure("no such checker: \"\"");
+  if (named.empty()) throw ToolFailure("no such " + role + ": \"\"");
   if (named.find('/') == std::string::npos && !fs::exists(named, error)) {
     const char* folders = std::getenv("PATH");
     std::istringstream list(folders == nullptr ? "" : folders);
@@ -82,7 +84,7 @@ std::string findChecker(const std::string& named, bool& isFolder) {
     if (!platform::isExecutableFile(path))
       throw ToolFailure(named + " is a folder without an executable run");
   } else if (!fs::exists(path, error)) {
-    throw ToolFailure("no such checker: " + named);
+    throw ToolFailure("no such " + role + ": " + named);
   } else if (!platform::isExecutableFile(path)) {
     throw ToolFailure(named + " is no program that can be executed");
   }
@@ -158,11 +160,39 @@ class Session {
     width_ = columns > 0 ? static_cast<std::size_t>(columns) : fileWidth;
   }
 
-  // Runs every probe and writes the list or the document; returns 1 when
-  // something FAILs (or WARNs, with --strict), else 0.
+  // Runs every probe, the checker's or the validator's, and writes the list
+  // or the document; returns 1 when something FAILs (or WARNs, with
+  // --strict), else 0.
   int probeAll() {
     bool folder = false;
-    const std::string program = findChecker(settings_.checker, folder);
+    const std::string program =
+        findChecker(settings_.checker, settings_.validator ? "validator" : "checker", folder);
+    if (settings_.validator)
+      probeValidator(settings_, program, folder_,
+                     ValidatorListing{[this](const std::string& step) { progress_.show(step); },
+                                      [this](const ProbeResult& result) { emit(result); }});
+    else
+      probeChecker(program, folder);
+
+    for (const ProbeResult& finding : findings_.results()) emit(finding);
+    progress_.clear();
+    const Tally counts = tally(results_);
+    if (settings_.json)
+      writeTo(stdout, jsonDocument(settings_.checker, settings_.protocol, results_,
+                                   settings_.validator
+                                       ? std::optional<std::uint64_t>(validatorSeed(settings_))
+                                       : std::nullopt));
+    else
+      writeTo(stdout, summaryLine(counts) + "\n");
+    return counts.fail > 0 || (settings_.strict && counts.warn > 0) ? 1 : 0;
+  }
+
+  Progress& progress() { return progress_; }
+
+ private:
+  // Runs every probe of the checker `program` (a folder's `run` when
+  // `folder`), listing each as it is done.
+  void probeChecker(const std::string& program, bool folder) {
     // problemtools takes a folder for a program only with a `build` in it;
     // DOMjudge needs none.
     const bool withoutBuild =
@@ -207,20 +237,8 @@ class Session {
       progress_.show(step + ", running");
       runProbe(judge, probe, path);
     }
-
-    for (const ProbeResult& finding : findings_.results()) emit(finding);
-    progress_.clear();
-    const Tally counts = tally(results_);
-    if (settings_.json)
-      writeTo(stdout, jsonDocument(settings_.checker, settings_.protocol, results_));
-    else
-      writeTo(stdout, summaryLine(counts) + "\n");
-    return counts.fail > 0 || (settings_.strict && counts.warn > 0) ? 1 : 0;
   }
 
-  Progress& progress() { return progress_; }
-
- private:
   void emit(const ProbeResult& result) {
     results_.push_back(result);
     if (settings_.json) return;

@@ -1063,8 +1063,10 @@ TEST(VerifyTool, ManualPageExamplesShowWhatTheToolGives) {
       named[name] = files.write(name, lines[i + 1] + "\n");
       continue;
     }
+    // The --validator example is verify_validator_tests' to run.
     if (lines[i].rfind("$ intcheck-verify ", 0) != 0 ||
-        lines[i].find("--json") != std::string::npos)
+        lines[i].find("--json") != std::string::npos ||
+        lines[i].find("--validator") != std::string::npos)
       continue;
     const std::string command = lines[i].substr(2);
     const std::size_t bar = command.find(" | ");

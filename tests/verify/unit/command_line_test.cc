@@ -2,6 +2,7 @@
 #include "verify/command_line.h"
 
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -227,6 +228,87 @@ TEST(CommandLine, UsageNamesEveryOption) {
         "--rejected FILE", "--one-answer", "--strict", "--time-limit S", "--memory-limit MIB",
         "--output-limit MIB", "--json", "CHECKER INPUT ANSWER"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+// --validator: one name, the validator's, the --valid files in order, the
+// options the checker's probes share, and a seed of the whole 64-bit range.
+TEST(CommandLine, ValidatorTakesOneNameAndItsFiles) {
+  const CommandLine line =
+      parseCommandLine({"--valid", "1.in", "./validate", "--validator", "--protocol=kattis",
+                        "--option", "n", "--valid=2.in", "--seed", "18446744073709551615",
+                        "--strict", "--time-limit", "3", "--json"});
+  ASSERT_EQ(line.fault, "");
+  const Settings& settings = line.settings;
+  EXPECT_TRUE(settings.validator);
+  EXPECT_EQ(settings.checker, "./validate");
+  EXPECT_EQ(settings.validFiles, (Arguments{"1.in", "2.in"}));
+  EXPECT_EQ(settings.protocol, Protocol::Kattis);
+  EXPECT_EQ(settings.optionWords, (Arguments{"n"}));
+  ASSERT_TRUE(settings.seed);
+  EXPECT_EQ(*settings.seed, 18446744073709551615U);
+  EXPECT_TRUE(settings.strict);
+  EXPECT_TRUE(settings.json);
+  EXPECT_EQ(settings.timeLimitSeconds, 3);
+
+  for (const std::string protocol : {"native", "ejudge"}) {
+    const CommandLine other =
+        parseCommandLine({"--validator", "--protocol", protocol, "--valid", "a", "v"});
+    EXPECT_EQ(other.fault, "") << protocol;
+    EXPECT_FALSE(other.settings.seed) << protocol;
+  }
+  const CommandLine zero = parseCommandLine({"--validator", "--seed=0", "--valid", "a", "v"});
+  ASSERT_EQ(zero.fault, "");
+  EXPECT_EQ(zero.settings.seed, std::optional<std::uint64_t>(0));
+  EXPECT_FALSE(parseCommandLine({"c", "i", "a"}).settings.validator);
+}
+
+TEST(CommandLine, ValidatorFaultsSayWhatIsWrong) {
+  const std::string seed = " is no whole number from 0 to 2^64 - 1";
+  const std::vector<std::pair<Arguments, std::string>> cases = {
+      {{"--validator", "--protocol", "cms", "--valid", "a", "v"},
+       "--protocol cms: CMS runs no input validator; --validator takes native, kattis or "
+       "ejudge"},
+      {{"--validator", "--protocol", "domjudge", "--valid", "a", "v"},
+       "--protocol domjudge: DOMjudge runs no input validator; --validator takes native, "
+       "kattis or ejudge"},
+      {{"--validator", "--one-answer", "--valid", "a", "v"},
+       "--one-answer has no meaning with --validator: an input has no answer"},
+      {{"--validator", "--accepted", "o", "--valid", "a", "v"},
+       "--accepted and --rejected are outputs for a checker; a validator's inputs are --valid"},
+      {{"--validator", "--rejected", "o", "--valid", "a", "v"},
+       "--accepted and --rejected are outputs for a checker; a validator's inputs are --valid"},
+      {{"--validator", "v"}, "--validator needs at least one --valid file"},
+      {{"--validator", "--valid", "a"}, "--validator takes one name, the PROGRAM; 0 were given"},
+      {{"--validator", "--valid", "a", "v", "i", "a"},
+       "--validator takes one name, the PROGRAM; 3 were given"},
+      {{"--validator", "--valid", "a", "--seed", "1", "--seed", "2", "v"},
+       "--seed is given twice"},
+      {{"--validator", "--valid", "a", "--seed", "-1", "v"}, "--seed: \"-1\"" + seed},
+      {{"--validator", "--valid", "a", "--seed", "18446744073709551616", "v"},
+       "--seed: \"18446744073709551616\"" + seed},
+      {{"--validator", "--valid", "a", "--seed", "", "v"}, "--seed: \"\"" + seed},
+      {{"--validator", "--valid", "a", "--seed", "0x10", "v"}, "--seed: \"0x10\"" + seed},
+      {{"--validator", "--valid", "a", "--seed", "+7", "v"}, "--seed: \"+7\"" + seed},
+      {{"--validator=1", "--valid", "a", "v"}, "--validator takes no value"},
+      {{"--valid", "a", "c", "i", "a"}, "--valid is an input for --validator"},
+      {{"--seed", "7", "c", "i", "a"},
+       "--seed is for --validator: a checker's probes have a fixed seed"},
+  };
+  for (const auto& [arguments, fault] : cases)
+    EXPECT_EQ(parseCommandLine(arguments).fault, fault) << ::testing::PrintToString(arguments);
+  EXPECT_TRUE(parseCommandLine({"--validator", "--help"}).help);
+  EXPECT_EQ(parseCommandLine({"--validator", "--help"}).fault, "");
+}
+
+TEST(CommandLine, ValidatorUsageNamesEveryOption) {
+  const std::string usage = validatorUsageText;
+  for (const char* option :
+       {"--validator", "--protocol native|kattis|ejudge]", "--option WORD", "--valid FILE...",
+        "--seed N", "--strict", "--time-limit S", "--memory-limit MIB", "--output-limit MIB",
+        "--json", "PROGRAM"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  for (const char* checkerOnly : {"--one-answer", "--accepted", "--rejected", "cms", "domjudge"})
+    EXPECT_EQ(usage.find(checkerOnly), std::string::npos) << checkerOnly;
 }
 
 }  // namespace

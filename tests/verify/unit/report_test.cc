@@ -190,6 +190,11 @@ TEST(Report, JsonDocument) {
   EXPECT_EQ(jsonDocument("c", Protocol::Native, {}),
             "{\n  \"checker\": \"c\",\n  \"protocol\": \"native\",\n  \"probes\": [],\n"
             "  \"fail\": 0,\n  \"warn\": 0\n}\n");
+  // A validator's run says its seed, after the protocol, whole at 64 bits.
+  EXPECT_EQ(jsonDocument("v", Protocol::Ejudge, {}, 18446744073709551615U),
+            "{\n  \"checker\": \"v\",\n  \"protocol\": \"ejudge\",\n"
+            "  \"seed\": 18446744073709551615,\n  \"probes\": [],\n"
+            "  \"fail\": 0,\n  \"warn\": 0\n}\n");
 }
 
 }  // namespace
