@@ -2,23 +2,30 @@
 # What `cmake --install` puts, and the Debian package made from the same
 # rules (`cpack`, or the package workflow preset):
 #   bin/                           intcheck and its judge programs, the
-#                                  comparator's, and intcheck-verify (Linux)
-#   LIBDIR/                        the framework, one library per protocol,
-#                                  the platform and the process's end
+#                                  comparator's, the example validator's
+#                                  (intcheck-sum-validator) and
+#                                  intcheck-verify (Linux)
+#   LIBDIR/                        the framework, one library per protocol
+#                                  and per validator protocol, the platform
+#                                  and the process's end
 #   LIBDIR/intcheck/objects/       the program's entry (an object file)
 #   LIBDIR/cmake/intcheck/         the CMake package: find_package(intcheck)
 #                                  gives the intcheck:: targets and
 #                                  intcheck_add_checker
 #   lib/intcheck/judges/           the ready judge folders of docs/judges.md
-#   include/intcheck/              framework.h, the jury's entry, and the
-#                                  framework/ and platform/ headers it reads
+#   include/intcheck/              framework.h and validator.h, the jury's
+#                                  entries, and the framework/ and platform/
+#                                  headers they read
 #   share/man/man1, man3           intcheck(1), intcheck-compare(1),
-#                                  intcheck-verify(1), intcheck-framework(3)
+#                                  intcheck-verify(1), intcheck-framework(3),
+#                                  intcheck-validator(3)
 #   share/doc/intcheck/            README.md, CONTRIBUTING.md, copyright, changelog
 #   share/doc/intcheck/docs/       docs/*.md
 #   share/doc/intcheck/examples/custom-checker/
 #                                  the jury's checker that
 #                                  docs/writing-a-checker.md builds and tests
+#   share/doc/intcheck/examples/sum-validator/
+#                                  the validator of docs/validators.md
 #
 # The documents keep the tree's layout, so that their relative links (README
 # to docs/judges.md, the guide to ../examples/custom-checker/) lead to the
@@ -45,7 +52,7 @@ set(INTCHECK_JUDGES_DIR "lib/intcheck/judges")
 # Every text that names the version says this project's: a release changes
 # them together.
 foreach(page docs/man/intcheck.1 docs/man/intcheck-compare.1 docs/man/intcheck-verify.1
-             docs/man/intcheck-framework.3)
+             docs/man/intcheck-framework.3 docs/man/intcheck-validator.3)
   file(STRINGS "${PROJECT_SOURCE_DIR}/${page}" heading REGEX "^\\.TH ")
   if(NOT heading MATCHES "\"intcheck ${PROJECT_VERSION}\"")
     message(FATAL_ERROR "${page}: its .TH line does not name intcheck ${PROJECT_VERSION}")
@@ -57,7 +64,7 @@ if(NOT latest MATCHES "^intcheck \\(${PROJECT_VERSION}\\) ")
 endif()
 set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   docs/man/intcheck.1 docs/man/intcheck-compare.1 docs/man/intcheck-verify.1
-  docs/man/intcheck-framework.3 docs/changelog)
+  docs/man/intcheck-framework.3 docs/man/intcheck-validator.3 docs/changelog)
 
 # --- Headers ----------------------------------------------------------------
 
@@ -65,7 +72,7 @@ set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_D
 # following the "framework/..." and "platform/..." includes: exactly what the
 # package must hold for <intcheck/framework.h> to compile.
 function(intcheck_public_headers out)
-  set(pending framework/framework.h framework/interactor.h)
+  set(pending framework/framework.h framework/interactor.h framework/validator.h)
   set(found)
   while(pending)
     list(POP_FRONT pending header)
@@ -93,6 +100,7 @@ foreach(header IN LISTS intcheck_headers)
 endforeach()
 install(FILES "${PROJECT_SOURCE_DIR}/include/intcheck/framework.h"
   "${PROJECT_SOURCE_DIR}/include/intcheck/interactor.h"
+  "${PROJECT_SOURCE_DIR}/include/intcheck/validator.h"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/intcheck")
 
 # A checker includes <intcheck/framework.h> or "framework/framework.h", in
@@ -106,6 +114,15 @@ foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
   target_compile_features(intcheck_framework_${protocol} PUBLIC cxx_std_20)
   set_target_properties(intcheck_framework_${protocol} PROPERTIES
     EXPORT_NAME framework_${protocol})
+endforeach()
+# The validators' libraries likewise.
+foreach(protocol IN LISTS INTCHECK_VALIDATOR_PROTOCOLS)
+  target_include_directories(intcheck_validator_${protocol} PUBLIC
+    "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>"
+    "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>")
+  target_compile_features(intcheck_validator_${protocol} PUBLIC cxx_std_20)
+  set_target_properties(intcheck_validator_${protocol} PROPERTIES
+    EXPORT_NAME validator_${protocol})
 endforeach()
 # The interactors' libraries likewise, where they are built.
 foreach(protocol IN LISTS INTCHECK_INTERACTOR_PROTOCOLS)
@@ -127,7 +144,10 @@ intcheck_protocol_programs(intcheck_programs intcheck)
 intcheck_protocol_programs(intcheck_compare_programs intcheck-compare)
 # The checker ejudge pairs with an interactor.
 set(intcheck_interactor_tools intcheck-ejudge-after-interactor)
+# The example validator's programs, in every validator protocol.
+intcheck_validator_programs(intcheck_validator_programs intcheck-sum-validator)
 install(TARGETS ${intcheck_programs} ${intcheck_compare_programs} ${intcheck_interactor_tools}
+  ${intcheck_validator_programs}
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 # The verifier, which runs checkers as a Linux judge does, where it is built.
 set(intcheck_tool_programs)
@@ -146,6 +166,9 @@ set(intcheck_libraries intcheck_platform intcheck_process_end intcheck_entry
   intcheck_framework)
 foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
   list(APPEND intcheck_libraries intcheck_framework_${protocol})
+endforeach()
+foreach(protocol IN LISTS INTCHECK_VALIDATOR_PROTOCOLS)
+  list(APPEND intcheck_libraries intcheck_validator_${protocol})
 endforeach()
 # The interactors' libraries, and the child process the native runner starts
 # its program with, where they are built.
@@ -182,6 +205,7 @@ install(FILES
   "${PROJECT_BINARY_DIR}/cmake/intcheckConfigVersion.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/IntcheckAddChecker.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/IntcheckAddInteractor.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/IntcheckAddValidator.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/IntcheckProtocols.cmake"
   DESTINATION "${INTCHECK_CMAKE_DIR}")
 # The scripts intcheck_add_judge_folders puts beside a judge's program.
@@ -201,7 +225,8 @@ install(DIRECTORY "${PROJECT_BINARY_DIR}/judges/"
 set(intcheck_judge_programs
   kattis/intcheck/run cms/intcheck/checker ejudge/intcheck-ejudge
   kattis/intcheck-compare/run cms/intcheck-compare/checker ejudge/intcheck-compare-ejudge
-  ejudge/intcheck-ejudge-after-interactor)
+  ejudge/intcheck-ejudge-after-interactor
+  kattis/intcheck-sum-validator/run ejudge/intcheck-sum-validator-ejudge)
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP AND NOT \"${CMAKE_STRIP}\" STREQUAL \"\")
     foreach(program ${intcheck_judge_programs})
@@ -220,7 +245,8 @@ find_program(INTCHECK_GZIP gzip REQUIRED)
 set(man_out "${PROJECT_BINARY_DIR}/man")
 file(MAKE_DIRECTORY "${man_out}")
 set(man_pages)
-foreach(page intcheck.1 intcheck-compare.1 intcheck-verify.1 intcheck-framework.3)
+foreach(page intcheck.1 intcheck-compare.1 intcheck-verify.1 intcheck-framework.3
+             intcheck-validator.3)
   add_custom_command(OUTPUT "${man_out}/${page}.gz"
     COMMAND "${INTCHECK_GZIP}" -9 -n -c "${PROJECT_SOURCE_DIR}/docs/man/${page}"
             > "${man_out}/${page}.gz"
@@ -252,8 +278,15 @@ install(FILES "${man_out}/intcheck.1.gz" "${man_out}/intcheck-compare.1.gz" ${ma
 if(TARGET intcheck-verify)
   install(FILES "${man_out}/intcheck-verify.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 endif()
-install(FILES "${man_out}/intcheck-framework.3.gz"
+install(FILES "${man_out}/intcheck-framework.3.gz" "${man_out}/intcheck-validator.3.gz"
   DESTINATION "${CMAKE_INSTALL_MANDIR}/man3")
+# The example validator's programs are described by the validators' page.
+set(validator_man_links)
+foreach(program IN LISTS intcheck_validator_programs)
+  file(CREATE_LINK ../man3/intcheck-validator.3.gz "${man_out}/${program}.1.gz" SYMBOLIC)
+  list(APPEND validator_man_links "${man_out}/${program}.1.gz")
+endforeach()
+install(FILES ${validator_man_links} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 
 install(FILES
   "${PROJECT_SOURCE_DIR}/README.md"
@@ -266,9 +299,10 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/"
   FILES_MATCHING PATTERN "*.md" PATTERN "man" EXCLUDE)
 # The guide's example as it is in the tree, run-tests executable; a build
 # folder left in it by someone following the guide there is not the
-# example's.
+# example's. The same for the example interactor and validator.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/custom-checker"
   "${PROJECT_SOURCE_DIR}/examples/guess-number"
+  "${PROJECT_SOURCE_DIR}/examples/sum-validator"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}/examples" USE_SOURCE_PERMISSIONS
   PATTERN "build" EXCLUDE)
 
@@ -284,7 +318,7 @@ set(overrides "${PROJECT_BINARY_DIR}/lintian/intcheck")
 set(override_lines "# The checker programs are static by design: see docs/performance.md.\n")
 if(INTCHECK_STATIC)
   foreach(program IN LISTS intcheck_programs intcheck_compare_programs intcheck_tool_programs
-                           intcheck_interactor_tools)
+                           intcheck_interactor_tools intcheck_validator_programs)
     string(APPEND override_lines
       "intcheck: statically-linked-binary [usr/${CMAKE_INSTALL_BINDIR}/${program}]\n")
   endforeach()

@@ -10,6 +10,7 @@
 #include "framework/run/rule_arguments.h"
 #include "framework/run/rule_declaration.h"
 #include "framework/run/start_up.h"
+#include "framework/streams/strict_reading.h"
 #include "framework/streams/token_stream.h"
 #include "framework/texts/char_set.h"
 #include "framework/texts/language.h"

@@ -64,12 +64,18 @@ class WrittenFile {
   // Creates the file by its whole name, replacing any file of that name. It
   // never waits to be opened: a FIFO that nobody reads is a failed create.
   void create(const char* name, Links links);
+  // Opens the file by its whole name for writing after what it holds,
+  // creating it empty when there is none; it never waits, as create. A write
+  // or close that fails then cuts the file back to the length it had here,
+  // so that what it held stays and nothing of this writer's does.
+  void append(const char* name, Links links);
   // Writes all of the bytes; a short write is continued. A write that fails
-  // part way leaves the file empty, so that no partial content can be read.
+  // part way leaves the file empty (as append found it), so that no partial
+  // content can be read.
   void write(const char* bytes, std::size_t count);
   // Closes the file; its status is final from here on. A close that fails
-  // (a network file system's late write error) leaves the file emptied where
-  // it can still be, like a failed write.
+  // (a network file system's late write error) leaves the file emptied (as
+  // append found it) where it can still be, like a failed write.
   void close();
   // True when any step so far has failed.
   bool failed() const { return failed_; }
@@ -79,6 +85,7 @@ class WrittenFile {
   bool failed_ = false;
   const char* name_ = nullptr;  // as create was given it, for emptying after close
   Links links_ = Links::Follow;
+  std::int64_t keptLength_ = 0;  // what a failure leaves: 0, or append's length
 };
 
 }  // namespace intcheck::platform

@@ -202,6 +202,41 @@ void NumberInterval::setTolerance(const Decimal& answer, const Decimal* absolute
   endsPending_ = true;
 }
 
+void NumberInterval::setBetween(const Decimal& lower, const Decimal& upper) {
+  answer_ = &lower;
+  absolute_ = nullptr;
+  relative_ = nullptr;
+  endsPending_ = false;
+  const Decimal* const ends[2] = {&lower, &upper};
+  DecimalBound* const bounds[2] = {&lower_, &upper_};
+  for (int i = 0; i < 2; ++i) {
+    if (ends[i]->isZero())
+      bounds[i]->setZero();
+    else
+      bounds[i]->setDigits(ends[i]->isNegative(), ends[i]->digits(), ends[i]->exponent());
+  }
+  // Short ends at the lower of the two scales, when both are short and the
+  // larger scale is at most 19 powers of ten above it (below 10^37 then).
+  short_.valid = false;
+  ShortValue values[2];
+  if (!shortOf(lower, 18, values[0]) || !shortOf(upper, 18, values[1])) return;
+  for (ShortValue& value : values)
+    if (value.significand == 0) value.scale = values[0].scale + values[1].scale - value.scale;
+  const std::int64_t scale = values[0].scale < values[1].scale ? values[0].scale : values[1].scale;
+  WideInteger scaled[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::int64_t power = values[i].scale - scale;
+    if (power > 19) return;
+    scaled[i] = static_cast<WideInteger>(values[i].significand);
+    for (std::int64_t p = 0; p < power; ++p) scaled[i] *= 10;
+    if (values[i].negative) scaled[i] = -scaled[i];
+  }
+  short_.lower = scaled[0];
+  short_.upper = scaled[1];
+  short_.scale = scale;
+  short_.valid = true;
+}
+
 bool NumberInterval::contains(const Decimal& value) {
   ShortValue shortValue;
   if (short_.valid && shortOf(value, 19, shortValue)) return shortWithin(shortValue, short_);

@@ -139,6 +139,9 @@ class NumberInterval {
   void setTolerance(const Decimal& answer, const Decimal* absolute, const Decimal* relative);
   // The same with one tolerance `epsilon` applied as `kind` says.
   void setTolerance(const Decimal& answer, const Decimal& epsilon, ToleranceKind kind);
+  // The values from `lower` to `upper`, both included (a reader's bounds);
+  // `lower` above `upper` is the empty interval, which contains nothing.
+  void setBetween(const Decimal& lower, const Decimal& upper);
 
   // True when `value` lies within the interval, ends included. Against
   // short ends a value of up to 19 significant digits is judged as integers;

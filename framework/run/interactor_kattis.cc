@@ -2,11 +2,11 @@
 // The Kattis and DOMjudge interactor (an interactive problem's output
 // validator): <input file> <answer file> <feedback dir> [<words>...], the
 // program's output on standard input and its input on standard output.
-// DOMjudge passes the folder without its "/" and no words. At the verdict the
-// writing end closes first; then judgemessage.txt gets the report line (and,
-// on a rejection, the exchange's last lines), and the process ends at once
-// with 42 accepted or 43 rejected, so that the interactor's verdict is the
-// first end the judge sees.
+// DOMjudge passes the folder without its "/" and no words. judgemessage.txt
+// gets the report line (and, on a rejection, the exchange's last lines); the
+// status is 42 accepted or 43 rejected. A rejection ends the process at
+// once, so that the interactor's verdict is the first end the judge sees; an
+// accepted verdict waits for the program's output to end (see deliver).
 
 #include "framework/judges/judge_interface.h"
 #include "framework/run/feedback_folder.h"
@@ -81,7 +81,17 @@ void startUp() {
 }
 
 void deliver(const Decision& decision) {
-  closeToProgram();
+  // An accepted verdict (a grade included) lets the program end first: the
+  // writing end closes and the program's remaining output is read to its
+  // end, which the runner's copy of that output makes the program's exit,
+  // so a right program that writes a last line is not ended by a closed
+  // pipe. A rejection or a failure is recorded and the process ends at once,
+  // its pipes closing with it, so that the interactor's end is the first the
+  // judge sees and a wrong answer stands over the program's time.
+  if (decision.code == Ok || decision.score >= 0) {
+    closeToProgram();
+    drainFromProgram();
+  }
   if (!feedbackFolderNamed()) failUnrecordedKattis(decision);
   if (passAsked) {
     passWriter.flush();

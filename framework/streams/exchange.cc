@@ -37,9 +37,15 @@ TailByte tail[tailLimit];
 std::size_t tailNext = 0;   // where the next byte of the tail goes
 std::size_t tailCount = 0;  // bytes in the tail, at most tailLimit
 
-void record(Direction direction, const unsigned char* bytes, std::size_t count) {
+// Counts and watches the bytes that passed; `kept` adds them to the tail,
+// which the bytes drained after the verdict do not reach: the tail shows
+// the exchange that led to the verdict.
+void record(Direction direction, const unsigned char* bytes, std::size_t count,
+            bool kept = true) {
   (direction == Direction::ToProgram ? sent : received) += count;
-  if (currentWatcher != nullptr) currentWatcher(direction, reinterpret_cast<const char*>(bytes), count);
+  if (currentWatcher != nullptr)
+    currentWatcher(direction, reinterpret_cast<const char*>(bytes), count);
+  if (!kept) return;
   const std::size_t from = count > tailLimit ? count - tailLimit : 0;
   for (std::size_t i = from; i < count; ++i) {
     tail[tailNext] = {bytes[i], direction};
@@ -169,7 +175,7 @@ void drainFromProgram() {
     if (got <= 0) {
       outputEnded = true;
     } else {
-      record(Direction::FromProgram, held, static_cast<std::size_t>(got));
+      record(Direction::FromProgram, held, static_cast<std::size_t>(got), false);
     }
   }
 }

@@ -27,7 +27,9 @@ void TokenStream::reset(const Text& shownName, StreamRole streamRole, StreamData
   data_ = data;
   file.position = 0;
   file.count = 0;
+  file.before = 0;
   file.readBefore = false;
+  place.reset();
   opened = false;
   size = 0;
   source_ = nullptr;
@@ -154,6 +156,13 @@ void TokenStream::refill() {
   // costs, so the first read asks for one page only.
   const std::size_t wanted = file.readBefore ? sizeof file.buffer : firstReadSize;
   file.readBefore = true;
+  // The bytes leaving the buffer end the strict readers' view of them, once
+  // those have read on this stream.
+  if (place.marked || place.lineFeeds != 0)
+    place.leaveBuffer(file.buffer, file.count, file.before);
+  file.before += static_cast<std::int64_t>(file.count);
+  file.position = 0;
+  file.count = 0;
   const std::ptrdiff_t got = source_ != nullptr
                                 ? source_(file.buffer, sizeof file.buffer)
                                 : platform::readFile(file.handle, file.buffer, wanted);
@@ -165,12 +174,13 @@ void TokenStream::refill() {
 
 void TokenStream::streamError(VerdictCode code, std::string_view message) {
   if (role == StreamRole::Output) {
-    if (source_ != nullptr && code != Fail && !pending_ && atEnd())
+    if (source_ != nullptr && code != Fail && !pending_ && lookahead == EndMarker && !holds26_)
       finish(WA, sayWith({"Программа завершила вывод: {1}"_cp866,
                           "The program ended its output: {1}"_cp866},
                          message));
     finish(code, message);
   }
+  if (role == StreamRole::Validated && code != Fail) finish(WA, message);
   finish(Fail, Text(message) + " (" + name + ")");
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "framework/streams/read_place.h"
 #include "framework/texts/char_set.h"
 #include "framework/texts/text.h"
 #include "framework/verdict/verdict.h"
@@ -16,8 +17,10 @@ namespace intcheck {
 
 // Which test file a stream reads. An error about the contestant's output
 // keeps the verdict its reporter chose; one about the input or the answer is
-// a checker failure that names the file.
-enum class StreamRole : std::uint8_t { Input = 0, Output = 1, Answer = 2 };
+// a checker failure that names the file; one about the input a validator
+// checks (Validated) is a wrong answer, which a validator reports as an
+// invalid input, unless it is a failure of the run itself.
+enum class StreamRole : std::uint8_t { Input = 0, Output = 1, Answer = 2, Validated = 3 };
 
 // Held in the lookahead when a stream is at the end of its data: the
 // physical end of the file or, unless every byte is data, its first byte 26,
@@ -57,6 +60,7 @@ class TokenStream {
     platform::FileHandle handle;
     std::size_t position = 0;  // of the next unread byte in `buffer`
     std::size_t count = 0;     // bytes that `buffer` holds
+    std::int64_t before = 0;   // bytes of the data before `buffer`'s first
     bool readBefore = false;   // a read has been asked of this file
     unsigned char buffer[bufferSize] = {};
   };
@@ -76,6 +80,7 @@ class TokenStream {
  public:
   bool opened = false;  // from a successful open until close
   std::int64_t size = 0;  // the file's length in bytes; 0 when the open failed
+  ReadPlace place;  // where the strict readers stand (strict_reading.h)
 
   constexpr TokenStream() = default;
   TokenStream(const TokenStream&) = delete;
@@ -147,8 +152,45 @@ class TokenStream {
   // most buffered().size().
   void takeBuffered(std::size_t count);
 
+  // The byte offset of the lookahead in the data: the bytes taken so far.
+  // At the end, the length of the data; 0 on a stream never opened.
+  std::int64_t offset() const {
+    return file.before + static_cast<std::int64_t>(file.position) -
+           (lookahead == EndMarker && !holds26_ ? 0 : 1);
+  }
+
+  // For the strict readers' fast steps: the lookahead and the bytes after it
+  // that the buffer holds, bytes 26 among them whatever the data's mode (a
+  // reader stops on a 26 as on any byte it does not expect, and lets next()
+  // judge it). Empty where ahead() is. Valid until the stream moves.
+  std::string_view window() const {
+    if (!opened || (lookahead == EndMarker && !holds26_)) return {};
+    return {reinterpret_cast<const char*>(file.buffer) + file.position - 1,
+            file.count - file.position + 1};
+  }
+
+  // Makes window()[count] the lookahead, taking the bytes before it, as
+  // `count` calls of next() would: `count` is below window().size(), and
+  // that byte is not 26.
+  void stepInWindow(std::size_t count) {
+    file.position += count;
+    lookahead = file.buffer[file.position - 1];
+    holds26_ = false;
+  }
+
+  // The bytes the buffer still holds from byte offset `from` up to the
+  // lookahead (not included); empty when `from` is past the lookahead or
+  // before the buffer's first byte.
+  std::string_view heldSince(std::int64_t from) const {
+    const std::int64_t here = offset();
+    if (from < file.before || from > here) return {};
+    return {reinterpret_cast<const char*>(file.buffer) + (from - file.before),
+            static_cast<std::size_t>(here - from)};
+  }
+
   // Ends the run with `code` and `message` for the Output stream; for Input
-  // and Answer with Fail and "<message> (<name>)", cut to 255 characters. On
+  // and Answer with Fail and "<message> (<name>)", cut to 255 characters; for
+  // Validated with WA and `message`, or Fail with "<message> (<name>)". On
   // an Output stream on a source (the program's output in an exchange) that
   // is at its end, a presentation error or wrong answer is the wrong answer
   // "Программа завершила вывод: <message>": the program ended its output

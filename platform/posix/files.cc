@@ -139,13 +139,31 @@ void WrittenFile::create(const char* name, Links links) {
   if (descriptor < 0) failed_ = true;
 }
 
+void WrittenFile::append(const char* name, Links links) {
+  name_ = name;
+  links_ = links;
+  const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                    (links == Links::Refuse ? O_NOFOLLOW : 0);
+  int descriptor;
+  do {
+    descriptor = ::open(name, flags, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  handle_ = descriptor;
+  if (descriptor < 0) {
+    failed_ = true;
+    return;
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) keptLength_ = status.st_size;
+}
+
 void WrittenFile::write(const char* bytes, std::size_t count) {
   if (handle_ < 0 || failed_) return;
   if (posix::writeWhole(static_cast<int>(handle_), bytes, count)) return;
   failed_ = true;
   // What did go in is a report cut short (a file-size limit, a full disk):
   // emptied, it cannot pass for a verdict. Not every file can be truncated.
-  static_cast<void>(::ftruncate(static_cast<int>(handle_), 0));
+  static_cast<void>(::ftruncate(static_cast<int>(handle_), keptLength_));
 }
 
 void WrittenFile::close() {
@@ -155,7 +173,12 @@ void WrittenFile::close() {
   if (closed) return;
   failed_ = true;
   // The report may stand in the file all the same: opened again with
-  // O_TRUNC, it is emptied, so that it cannot pass for a verdict.
+  // O_TRUNC, it is emptied, so that it cannot pass for a verdict; an
+  // appended file is cut back to what it held.
+  if (keptLength_ > 0) {
+    static_cast<void>(::truncate(name_, keptLength_));
+    return;
+  }
   const int again = openWritten(name_, links_, 0);
   if (again >= 0) ::close(again);
 }

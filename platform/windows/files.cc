@@ -94,13 +94,33 @@ void WrittenFile::create(const char* name, Links links) {
   if (handle == INVALID_HANDLE_VALUE) failed_ = true;
 }
 
+void WrittenFile::append(const char* name, Links links) {
+  name_ = name;
+  links_ = links;
+  const HANDLE handle = ::CreateFileW(
+      systemName.make(name), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  handle_ = reinterpret_cast<std::intptr_t>(handle);  // INVALID_HANDLE_VALUE is -1
+  if (handle == INVALID_HANDLE_VALUE) {
+    failed_ = true;
+    return;
+  }
+  // Written from its end on; a pipe or a device has none.
+  LARGE_INTEGER end{};
+  if (::GetFileType(handle) == FILE_TYPE_DISK &&
+      ::SetFilePointerEx(handle, LARGE_INTEGER{}, &end, FILE_END))
+    keptLength_ = end.QuadPart;
+}
+
 void WrittenFile::write(const char* bytes, std::size_t count) {
   if (handle_ == -1 || failed_) return;
   if (windows::writeWhole(handleOf(handle_), bytes, count)) return;
   failed_ = true;
   // What did go in is a report cut short (a quota, a full disk): emptied, it
   // cannot pass for a verdict. Not every file can be truncated.
-  if (::SetFilePointer(handleOf(handle_), 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER)
+  LARGE_INTEGER kept{};
+  kept.QuadPart = keptLength_;
+  if (::SetFilePointerEx(handleOf(handle_), kept, nullptr, FILE_BEGIN))
     ::SetEndOfFile(handleOf(handle_));
 }
 
@@ -111,11 +131,18 @@ void WrittenFile::close() {
   if (closed) return;
   failed_ = true;
   // The report may stand in the file all the same: opened again truncated,
-  // it is emptied, so that it cannot pass for a verdict.
+  // it is emptied, so that it cannot pass for a verdict; an appended file is
+  // cut back to what it held.
   const HANDLE again = ::CreateFileW(systemName.make(name_), GENERIC_WRITE,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (again != INVALID_HANDLE_VALUE) ::CloseHandle(again);
+                                     nullptr, keptLength_ > 0 ? OPEN_EXISTING : TRUNCATE_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (again == INVALID_HANDLE_VALUE) return;
+  LARGE_INTEGER kept{};
+  kept.QuadPart = keptLength_;
+  if (keptLength_ > 0 && ::SetFilePointerEx(again, kept, nullptr, FILE_BEGIN))
+    ::SetEndOfFile(again);
+  ::CloseHandle(again);
 }
 
 }  // namespace intcheck::platform
