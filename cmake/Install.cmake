@@ -18,7 +18,8 @@
 #                                  headers they read
 #   share/man/man1, man3           intcheck(1), intcheck-compare(1),
 #                                  intcheck-verify(1), intcheck-framework(3),
-#                                  intcheck-validator(3)
+#                                  intcheck-validator(3),
+#                                  intcheck-interactor(3)
 #   share/doc/intcheck/            README.md, CONTRIBUTING.md, copyright, changelog
 #   share/doc/intcheck/docs/       docs/*.md
 #   share/doc/intcheck/examples/custom-checker/
@@ -52,7 +53,8 @@ set(INTCHECK_JUDGES_DIR "lib/intcheck/judges")
 # Every text that names the version says this project's: a release changes
 # them together.
 foreach(page docs/man/intcheck.1 docs/man/intcheck-compare.1 docs/man/intcheck-verify.1
-             docs/man/intcheck-framework.3 docs/man/intcheck-validator.3)
+             docs/man/intcheck-framework.3 docs/man/intcheck-validator.3
+             docs/man/intcheck-interactor.3)
   file(STRINGS "${PROJECT_SOURCE_DIR}/${page}" heading REGEX "^\\.TH ")
   if(NOT heading MATCHES "\"intcheck ${PROJECT_VERSION}\"")
     message(FATAL_ERROR "${page}: its .TH line does not name intcheck ${PROJECT_VERSION}")
@@ -64,7 +66,8 @@ if(NOT latest MATCHES "^intcheck \\(${PROJECT_VERSION}\\) ")
 endif()
 set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   docs/man/intcheck.1 docs/man/intcheck-compare.1 docs/man/intcheck-verify.1
-  docs/man/intcheck-framework.3 docs/man/intcheck-validator.3 docs/changelog)
+  docs/man/intcheck-framework.3 docs/man/intcheck-validator.3 docs/man/intcheck-interactor.3
+  docs/changelog)
 
 # --- Headers ----------------------------------------------------------------
 
@@ -246,7 +249,7 @@ set(man_out "${PROJECT_BINARY_DIR}/man")
 file(MAKE_DIRECTORY "${man_out}")
 set(man_pages)
 foreach(page intcheck.1 intcheck-compare.1 intcheck-verify.1 intcheck-framework.3
-             intcheck-validator.3)
+             intcheck-validator.3 intcheck-interactor.3)
   add_custom_command(OUTPUT "${man_out}/${page}.gz"
     COMMAND "${INTCHECK_GZIP}" -9 -n -c "${PROJECT_SOURCE_DIR}/docs/man/${page}"
             > "${man_out}/${page}.gz"
@@ -279,6 +282,7 @@ if(TARGET intcheck-verify)
   install(FILES "${man_out}/intcheck-verify.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 endif()
 install(FILES "${man_out}/intcheck-framework.3.gz" "${man_out}/intcheck-validator.3.gz"
+  "${man_out}/intcheck-interactor.3.gz"
   DESTINATION "${CMAKE_INSTALL_MANDIR}/man3")
 # The example validator's programs are described by the validators' page.
 set(validator_man_links)
@@ -287,6 +291,11 @@ foreach(program IN LISTS intcheck_validator_programs)
   list(APPEND validator_man_links "${man_out}/${program}.1.gz")
 endforeach()
 install(FILES ${validator_man_links} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+# ejudge's checker after an interactor is described by the interactors' page.
+file(CREATE_LINK ../man3/intcheck-interactor.3.gz
+  "${man_out}/intcheck-ejudge-after-interactor.1.gz" SYMBOLIC)
+install(FILES "${man_out}/intcheck-ejudge-after-interactor.1.gz"
+  DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 
 install(FILES
   "${PROJECT_SOURCE_DIR}/README.md"
