@@ -274,3 +274,26 @@ TEST(SumValidator, BoundsFileCutShortByAFileSizeLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line of 1 GiB, one integer of that many digits, from a pipe: judged as
+// it streams, within an address space far smaller than the line, and
+// reported in one line with the value shortened.
+TEST(SumValidator, LineOfOneGibibyteIsStreamed) {
+  const std::string program = intcheck::testing::builtProgram(kValidator + "-kattis");
+  intcheck::testing::RunSetup setup;
+  setup.arguments = {"-c",
+                     "ulimit -v 262144 && { printf 1; head -c 1073741824 /dev/zero | tr '\\0' 7; "
+                     "printf ' 3\\n'; } | \"$0\"",
+                     program};
+  const RunResult run = intcheck::testing::runProgram("/bin/sh", setup);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exitStatus, invalidStatus(ValidatorProtocol::Kattis));
+  const std::string expected = integerAt("строка 1, столбец 1 (байт 0)", "a") + "\"1777";
+  EXPECT_EQ(run.standardError.rfind(expected, 0), 0u) << run.standardError;
+  EXPECT_NE(run.standardError.find("..."), std::string::npos) << run.standardError;
+  EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1);
+}
+
+}  // namespace
