@@ -152,6 +152,7 @@ void openExchange(platform::FileHandle fromProgramEnd, platform::FileHandle toPr
   if (!platform::makeWritesNonBlocking(toProgram))
     finish(Fail, say({"Ошибка записи во ввод программы"_cp866,
                       "Cannot write to the program's input"_cp866}));
+  toContestant.discard();  // replies of an earlier exchange in this process
   toContestant.attach(sendToProgram);
   fromContestant.openSource(say({"вывод программы"_cp866, "the program's output"_cp866}),
                             StreamRole::Output, data, readFromProgram);

@@ -59,6 +59,8 @@ class Writer {
 
   // Hands everything held to the sink; nothing when the writer holds nothing.
   void flush();
+  // Forgets what the writer holds, handing nothing on.
+  void discard() { size_ = 0; }
   // True when the writer holds bytes not yet handed on.
   bool holdsBytes() const { return size_ != 0; }
 

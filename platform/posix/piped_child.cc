@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -115,8 +116,10 @@ bool startPipedChild(const std::vector<std::string>& arguments, double timeLimit
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGPIPE, &action, nullptr);
-    ::sigaction(SIGALRM, &action, nullptr);
+    // A signal the runner ignores stays ignored across the exec: the
+    // program starts with each one it may meet at its default, as a judge
+    // starts it (SIGXFSZ ends it past a file-size limit).
+    for (const int signal : {SIGPIPE, SIGALRM, SIGXFSZ}) ::sigaction(signal, &action, nullptr);
     ::execvp(argv[0], argv.data());
     const int failure = errno;
     const ssize_t ignored = ::write(report[1], &failure, sizeof failure);
