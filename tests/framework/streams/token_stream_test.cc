@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/streams/strict_reading.h"
 #include "tests/support/program_run.h"
 #include "tests/support/stream_setup.h"
 
@@ -358,6 +359,24 @@ TEST(TokenStream, SourceTakesItsBytesAsDeclared) {
   EXPECT_EQ(drain(*ending), "a");
   auto every = streamOnSource({std::string("a\x1a", 2), "b"}, StreamData::EveryByte);
   EXPECT_EQ(drain(*every), std::string("a\x1a" "b", 3));
+}
+
+TEST(TokenStream, StrictReadersOnASourceTakeNoByteTooMany) {
+  // A value split across reads is whole; the line feed that ends a query is
+  // taken without asking the source for the next line, which the other side
+  // writes only after its answer.
+  auto stream = streamOnSource({"? 12", "34\n", "! 7\n"}, StreamData::EveryByte);
+  EXPECT_EQ(stream->readToken(BlankChars, BlankChars).view(), "?");
+  readSpace(*stream);
+  EXPECT_EQ(readInteger(*stream, 1, 100000, "x"), 1234);
+  readNewline(*stream);
+  EXPECT_EQ(sourceReads, 2u);
+  EXPECT_EQ(stream->next(), '!');
+  readSpace(*stream);
+  EXPECT_EQ(readInteger(*stream, 1, 100000, "x"), 7);
+  readNewline(*stream);
+  EXPECT_EQ(sourceReads, 3u);
+  readEnd(*stream);
 }
 
 TEST(TokenStreamDeathTest, SourceEndingWhereMoreIsExpectedIsAWrongAnswer) {
