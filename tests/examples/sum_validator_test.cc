@@ -277,15 +277,26 @@ TEST(SumValidator, BoundsFileCutShortByAFileSizeLimit) {
 
 namespace {
 
+// Under AddressSanitizer a program reserves far more address space than it
+// uses, and runs several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitized = true;
+#else
+constexpr bool addressSanitized = false;
+#endif
+
 // A line of 1 GiB, one integer of that many digits, from a pipe: judged as
 // it streams, within an address space far smaller than the line, and
-// reported in one line with the value shortened.
+// reported in one line with the value shortened. (Under AddressSanitizer,
+// 256 MiB and no bound on the address space.)
 TEST(SumValidator, LineOfOneGibibyteIsStreamed) {
   const std::string program = intcheck::testing::builtProgram(kValidator + "-kattis");
+  const std::string bound = addressSanitized ? "" : "ulimit -v 262144 && ";
+  const std::string digits = addressSanitized ? "268435456" : "1073741824";
   intcheck::testing::RunSetup setup;
   setup.arguments = {"-c",
-                     "ulimit -v 262144 && { printf 1; head -c 1073741824 /dev/zero | tr '\\0' 7; "
-                     "printf ' 3\\n'; } | \"$0\"",
+                     bound + "{ printf 1; head -c " + digits +
+                         " /dev/zero | tr '\\0' 7; printf ' 3\\n'; } | \"$0\"",
                      program};
   const RunResult run = intcheck::testing::runProgram("/bin/sh", setup);
   EXPECT_EQ(run.signal, 0);
