@@ -141,6 +141,47 @@ constexpr std::uint64_t eightDigits(std::uint64_t word) {
 inline constexpr std::uint64_t powersOfTen[9] = {1,      10,      100,      1000,     10000,
                                                  100000, 1000000, 10000000, 100000000};
 
+// The inverse of 5^k modulo 2^64, for k from 0 to 16: a multiple of 10^k
+// shifted right by k and times this is the multiple divided by 10^k, exactly.
+constexpr std::uint64_t inverseOfFivePower(int k) {
+  std::uint64_t five = 1;
+  for (int i = 0; i < k; ++i) five *= 5;
+  std::uint64_t inverse = five;  // right in 3 bits; each step doubles them
+  for (int i = 0; i < 5; ++i) inverse *= 2 - five * inverse;
+  return inverse;
+}
+
+inline constexpr std::uint64_t inverseFivePowers[17] = {
+    inverseOfFivePower(0),  inverseOfFivePower(1),  inverseOfFivePower(2),
+    inverseOfFivePower(3),  inverseOfFivePower(4),  inverseOfFivePower(5),
+    inverseOfFivePower(6),  inverseOfFivePower(7),  inverseOfFivePower(8),
+    inverseOfFivePower(9),  inverseOfFivePower(10), inverseOfFivePower(11),
+    inverseOfFivePower(12), inverseOfFivePower(13), inverseOfFivePower(14),
+    inverseOfFivePower(15), inverseOfFivePower(16)};
+
+// Sixteen bytes of 0xFF, then sixteen of 0: the sixteen from `prefixBytes +
+// 16 - n` keep the first n bytes of a block.
+alignas(32) inline constexpr unsigned char prefixBytes[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0,    0,    0,    0,    0,    0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
+
+#if defined(__SSE2__)
+// The value of sixteen digits (their values 0 to 9, the first in the lowest
+// byte), as a number of 16 digits: pairs, fours and eights summed in the
+// vector, the two eights joined at the end. Below 10^16.
+inline std::uint64_t sixteenDigits(__m128i digits) {
+  const __m128i pairs = _mm_add_epi16(
+      _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+      _mm_srli_epi16(digits, 8));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 + (1 << 16)));
+  const __m128i packed = _mm_packs_epi32(fours, fours);
+  const __m128i eights = _mm_madd_epi16(packed, _mm_set1_epi32(10000 + (1 << 16)));
+  const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+  return (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
+}
+#endif
+
 }  // namespace strictDetail
 
 // readStrictShort of an integer ended by a space, a line feed or a carriage
@@ -151,35 +192,39 @@ inline constexpr std::uint64_t powersOfTen[9] = {1,      10,      100,      1000
 inline std::size_t readStrictInteger(const char* bytes, std::int64_t& value) {
 #if defined(__SSE2__)
   if constexpr (std::endian::native == std::endian::little) {
-    const bool negative = bytes[0] == '-';
-    const char* const digits = bytes + (negative ? 1 : 0);
-    const __m128i offsets = _mm_sub_epi8(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits)), _mm_set1_epi8('0'));
-    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets);
-    const auto count = static_cast<std::size_t>(
-        std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(isDigit))));
-    const auto end = static_cast<unsigned char>(digits[count]);
+    // The digit mask of the sixteen bytes from the sign on ('0' to '9' moved
+    // to the lowest signed bytes, then one compare), a "-" first counted in
+    // as a digit: the run of ones is the integer's length. Only the mask
+    // decides where the integer ends, the one step that the next read waits
+    // for; the value is worked out beside it, without a branch on its sign
+    // or its length (which a mix of values would mispredict).
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i moved = _mm_add_epi8(block, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
+    const __m128i isDigit = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 10)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(isDigit));
+    const unsigned negative = bytes[0] == '-' ? 1 : 0;
+    // At most 16: the bit above the block's stops the run.
+    const auto length = static_cast<std::size_t>(std::countr_zero(~(mask | negative) | 0x10000u));
+    const auto end = static_cast<unsigned char>(bytes[length]);
     // Ends: space 32, line feed 10, carriage return 13.
     const bool ended = end < 64 && ((std::uint64_t{0x100002400} >> end) & 1) != 0;
-    if (count == 0 || count == 16 || !ended || (digits[0] == '0' && (count > 1 || negative)))
+    if (length == negative || !ended ||
+        (bytes[negative] == '0' && (length > 1 + negative || negative != 0)))
       return 0;
-    // Both words, without a branch on the count (which a mix of lengths
-    // would mispredict): up to 8 digits the first word shifted to its top
-    // and nothing of the second, else the first whole times 10^(count - 8)
-    // and the second shifted.
-    const auto first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(offsets));
-    const auto second =
-        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(offsets, offsets)));
-    const bool wide = count > 8;
-    const std::size_t secondCount = wide ? count - 8 : 0;
-    const std::uint64_t high = first << (wide ? 0 : 8 * (8 - count));
-    const std::uint64_t low = wide ? second << (8 * (8 - secondCount)) : 0;
-    const std::uint64_t magnitude =
-        strictDetail::eightDigits(high) * strictDetail::powersOfTen[secondCount] +
-        strictDetail::eightDigits(low);
-    const auto signedMagnitude = static_cast<std::int64_t>(magnitude);
-    value = negative ? -signedMagnitude : signedMagnitude;
-    return count + (negative ? 1 : 0);
+    // The digits' values, the bytes past the integer and a sign cleared: as
+    // 16 digits that is the value times 10^(16 - length), which a shift and
+    // a multiplication divide exactly.
+    const __m128i keep = _mm_and_si128(
+        isDigit, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                     strictDetail::prefixBytes + 16 - length)));
+    const __m128i digits =
+        _mm_and_si128(_mm_xor_si128(moved, _mm_set1_epi8(static_cast<char>(0x80))), keep);
+    const std::size_t scale = 16 - length;
+    const std::uint64_t magnitude = (strictDetail::sixteenDigits(digits) >> scale) *
+                                    strictDetail::inverseFivePowers[scale];
+    const std::uint64_t flip = 0 - static_cast<std::uint64_t>(negative);
+    value = static_cast<std::int64_t>((magnitude ^ flip) + negative);
+    return length;
   }
 #endif
   StrictShort read;
@@ -188,6 +233,82 @@ inline std::size_t readStrictInteger(const char* bytes, std::int64_t& value) {
   if (length == 0 || !(end == ' ' || end == '\n' || end == '\r')) return 0;
   const auto magnitude = static_cast<std::int64_t>(read.significand);
   value = read.negative ? -magnitude : magnitude;
+  return length;
+}
+
+// A decimal that readStrictPointed read: sign, significand (the digits
+// before and after the point) and the count of digits after the point.
+struct StrictPointed {
+  bool negative = false;
+  std::uint64_t significand = 0;   // below 10^15
+  std::uint32_t integerDigits = 0;
+  std::uint32_t fractionDigits = 0;
+};
+
+// readStrictShort of a decimal (StrictForm::Decimal, no exponent) of at
+// most 16 bytes, sign and point included, ended by a space, a line feed or
+// a carriage return, in one pass with no branch on its digits: its length,
+// its parts in `value`, or 0 for every other shape (longer, no digit, a
+// leading zero, "5.", a negative zero, an "e" after it, any other byte),
+// which the scanner then judges. At least strictShortWindow bytes at
+// `bytes` are readable.
+inline std::size_t readStrictPointed(const char* bytes, StrictPointed& value) {
+#if defined(__SSE2__)
+  if constexpr (std::endian::native == std::endian::little) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i moved = _mm_add_epi8(block, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
+    const __m128i isDigit = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 10)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(isDigit));
+    const unsigned negative = bytes[0] == '-' ? 1 : 0;
+    // The point's place (or the end's, with no point), then the end's: a
+    // run of ones through the point is the length.
+    const auto point = static_cast<std::size_t>(std::countr_zero(~(mask | negative) | 0x10000u));
+    const bool pointed = point < 16 && bytes[point] == '.';
+    const std::size_t length =
+        pointed ? static_cast<std::size_t>(std::countr_zero(
+                      ~(mask | ((2u << point) - 1)) | 0x10000u))
+                : point;
+    const auto end = static_cast<unsigned char>(bytes[length]);
+    const bool ended = end < 64 && ((std::uint64_t{0x100002400} >> end) & 1) != 0;
+    const std::size_t integerDigits = point - negative;
+    const std::size_t fractionDigits = pointed ? length - point - 1 : 0;
+    if (integerDigits == 0 || !ended || (pointed && fractionDigits == 0) ||
+        (bytes[negative] == '0' && integerDigits > 1))
+      return 0;
+    // The digits' values, the bytes past the number and a sign cleared, then
+    // those before the point moved one byte up over it: the significand as
+    // 16 digits, times 10^(16 - length), which a shift and a multiplication
+    // divide exactly.
+    const __m128i keep = _mm_and_si128(
+        isDigit, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                     strictDetail::prefixBytes + 16 - length)));
+    const __m128i digits =
+        _mm_and_si128(_mm_xor_si128(moved, _mm_set1_epi8(static_cast<char>(0x80))), keep);
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+        strictDetail::prefixBytes + 16 - (pointed ? point + 1 : 0)));
+    const __m128i joined = _mm_or_si128(_mm_and_si128(before, _mm_slli_si128(digits, 1)),
+                                        _mm_andnot_si128(before, digits));
+    const std::size_t scale = 16 - length;
+    const std::uint64_t significand = (strictDetail::sixteenDigits(joined) >> scale) *
+                                      strictDetail::inverseFivePowers[scale];
+    if (negative != 0 && significand == 0) return 0;
+    value.negative = negative != 0;
+    value.significand = significand;
+    value.integerDigits = static_cast<std::uint32_t>(integerDigits);
+    value.fractionDigits = static_cast<std::uint32_t>(fractionDigits);
+    return length;
+  }
+#endif
+  StrictShort read;
+  const std::size_t length = readStrictShort(bytes, StrictForm::Decimal, read);
+  const auto end = static_cast<unsigned char>(bytes[length]);
+  if (length == 0 || length > 16 || !(end == ' ' || end == '\n' || end == '\r')) return 0;
+  value.negative = read.negative;
+  value.significand = read.significand;
+  value.fractionDigits = read.fractionDigits;
+  value.integerDigits = static_cast<std::uint32_t>(length - (read.negative ? 1 : 0) -
+                                                   (read.fractionDigits > 0 ? 1 : 0) -
+                                                   read.fractionDigits);
   return length;
 }
 

@@ -112,7 +112,7 @@ void ReadPlace::leaveBuffer(const unsigned char* bytes, std::size_t count, std::
                             static_cast<std::size_t>(last - first));
   };
   if (marked && !markCounted && mark >= start && mark < end) {
-    const LineCount& c = markLineFeeds == lineFeeds ? line : markLine;
+    const LineCount& c = markOnPresentLine() ? line : markLine;
     if (from(c) >= start && from(c) <= mark) {
       markCharacters = charactersUpTo(c, between(from(c), mark));
       markCounted = true;

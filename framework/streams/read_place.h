@@ -40,8 +40,10 @@ struct ReadPlace {
   std::int64_t lineFeeds = 0;  // taken by the strict readers
   LineCount line;              // of the line the stream is on
   // The value being read or read last (none while `marked` is false): its
-  // byte offset, its line (as lineFeeds was), and, once `markCounted`, its
-  // characters from its line's start, worked out by a refill or a report.
+  // byte offset, its line (markLineFeeds, as lineFeeds was, set when that
+  // line ends: while the mark lies on the present line, that is lineFeeds),
+  // and, once `markCounted`, its characters from its line's start, worked
+  // out by a refill or a report.
   bool marked = false;
   bool markCounted = false;
   std::int64_t mark = 0;
@@ -51,19 +53,30 @@ struct ReadPlace {
   // on an earlier line whose characters are still to be worked out.
   LineCount markLine;
 
-  // A value starts at `offset`, on the present line.
+  // A value starts at `offset`, on the present line: two stores, as each
+  // value read costs them.
   void setMark(std::int64_t offset) {
     marked = true;
     markCounted = false;
     mark = offset;
-    markLineFeeds = lineFeeds;
   }
-  // A line feed at `offset` was taken.
+  // True when the mark lies on the present line (its offset is not before
+  // the line's start); also true with no mark.
+  bool markOnPresentLine() const { return mark >= line.start; }
+  // The line feeds before the mark's line.
+  std::int64_t markLines() const { return markOnPresentLine() ? lineFeeds : markLineFeeds; }
+  // A line feed at `offset` was taken: the mark's line, when it is this one,
+  // keeps the count it ends with.
   void takeLineFeed(std::int64_t offset) {
-    if (markLineFeeds == lineFeeds && !markCounted) markLine = line;
+    if (markOnPresentLine()) {
+      markLineFeeds = lineFeeds;
+      if (!markCounted) markLine = line;
+    }
     ++lineFeeds;
-    line = LineCount{};
+    // Field by field: only carryLength of the carry's bytes are read.
     line.start = line.countedTo = offset + 1;
+    line.characters = 0;
+    line.carryLength = 0;
   }
   // The `count` bytes at `bytes`, from byte offset `start` on, are all taken
   // and about to leave the buffer: the present line's characters among them

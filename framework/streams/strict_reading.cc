@@ -116,13 +116,12 @@ Text placeHere(const TokenStream& stream) {
 Text placeOfMark(const TokenStream& stream) {
   const ReadPlace& place = stream.place;
   if (!place.marked) return placeHere(stream);
-  if (place.markCounted)
-    return placeText(place.markLineFeeds, place.markCharacters, place.mark);
-  const LineCount& line = place.markLineFeeds == place.lineFeeds ? place.line : place.markLine;
+  if (place.markCounted) return placeText(place.markLines(), place.markCharacters, place.mark);
+  const LineCount& line = place.markOnPresentLine() ? place.line : place.markLine;
   const std::int64_t from = line.countedTo + line.carryLength;
   const std::string_view bytes = stream.heldSince(from).substr(
       0, place.mark > from ? static_cast<std::size_t>(place.mark - from) : 0);
-  return placeText(place.markLineFeeds, charactersUpTo(line, bytes), place.mark);
+  return placeText(place.markLines(), charactersUpTo(line, bytes), place.mark);
 }
 
 // Ends the run with the fault `body` at `place`, naming `name`.
@@ -229,75 +228,11 @@ Text lengths(std::uint64_t least, std::uint64_t most) {
   return sayWith(byteRange, low, decimalText(static_cast<std::int64_t>(most)));
 }
 
-// A char set prepared for the readers' wide steps: the ranges of codes it
-// is made of, when it has at most four and no byte 26 (which may end the
-// data, and so is left to next()).
-struct PreparedSet {
-  CharSet set;
-  bool prepared = false;
-  int ranges = -1;  // -1: the wide steps do not serve this set
-  // The ranges' first codes and their spans (the codes low to low + span
-  // are members), each byte repeated 16 times for the steps' loads; read
-  // only where the build has SSE2.
-  // cppcheck-suppress unusedStructMember
-  alignas(16) unsigned char lows[4][16] = {};
-  // cppcheck-suppress unusedStructMember
-  alignas(16) unsigned char spans[4][16] = {};
-};
-
-constinit PreparedSet preparedSet;
-
-// Works preparedSet out for `chars`.
-[[gnu::noinline]] void prepareAnew(const CharSet& chars) {
-  PreparedSet& prepared = preparedSet;
-  prepared = PreparedSet{};
-  prepared.set = chars;
-  prepared.prepared = true;
+using strictDetail::PreparedSet;
+using strictDetail::prepare;
 #if defined(__SSE2__)
-  if (chars.contains(EndMarker)) return;
-  int ranges = 0;
-  for (unsigned code = 0; code < 256;) {
-    if (!chars.contains(static_cast<unsigned char>(code))) {
-      ++code;
-      continue;
-    }
-    unsigned last = code;
-    while (last < 255 && chars.contains(static_cast<unsigned char>(last + 1))) ++last;
-    if (ranges == 4) return;
-    std::memset(prepared.lows[ranges], static_cast<int>(code), 16);
-    std::memset(prepared.spans[ranges], static_cast<int>(last - code), 16);
-    ++ranges;
-    code = last + 1;
-  }
-  prepared.ranges = ranges;
-#endif
-}
-
-// The prepared form of `chars`, worked out when it is not the last one.
-inline const PreparedSet& prepare(const CharSet& chars) {
-  if (!preparedSet.prepared || !(preparedSet.set == chars)) prepareAnew(chars);
-  return preparedSet;
-}
-
-#if defined(__SSE2__)
-// The members of `set` among the 16 bytes at `bytes`, a bit each.
-inline unsigned membersOf(const PreparedSet& set, const char* bytes) {
-  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  __m128i in = _mm_setzero_si128();
-  for (int r = 0; r < set.ranges; ++r) {
-    const __m128i offset =
-        _mm_sub_epi8(block, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lows[r])));
-    const __m128i span = _mm_load_si128(reinterpret_cast<const __m128i*>(set.spans[r]));
-    in = _mm_or_si128(in, _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset));
-  }
-  return static_cast<unsigned>(_mm_movemask_epi8(in));
-}
-
-// The line feeds among the 16 bytes at `bytes`, a bit each.
-inline unsigned lineFeedsOf(const char* bytes) {
-  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
-}
+using strictDetail::lineFeedsOf;
+using strictDetail::membersOf;
 #endif
 
 // The length of the run of `set`'s members at the front of `window` and,
@@ -712,6 +647,58 @@ bool scaleEnds(const NumberInterval::ShortEnds& ends, std::uint32_t digits) {
   return true;
 }
 
+// floor(value / 10^power) when `up` is false, else the ceiling; power >= 0.
+WideInteger dividedByTens(WideInteger value, std::int64_t power, bool up) {
+  if (power > 38) return value > 0 ? (up ? 1 : 0) : (value < 0 ? (up ? 0 : -1) : 0);
+  WideInteger divisor = 1;
+  for (std::int64_t p = 0; p < power; ++p) divisor *= 10;
+  WideInteger quotient = value / divisor;  // towards zero
+  const WideInteger rest = value % divisor;
+  if (rest != 0 && (up ? value > 0 : value < 0)) quotient += up ? 1 : -1;
+  return quotient;
+}
+
+// An end `end` x 10^power, rounded inwards (up for the lower end), held
+// within [-10^18, 10^18]: the values the inline step takes lie inside that.
+std::int64_t scaledEnd(WideInteger end, std::int64_t power, bool up) {
+  const auto limit = static_cast<WideInteger>(wideTens[18]);
+  WideInteger scaled = 0;
+  if (power < 0) {
+    scaled = dividedByTens(end, -power, up);
+  } else if (end == 0) {
+    scaled = 0;
+  } else if (power > 18 || end > limit || end < -limit) {
+    scaled = end > 0 ? limit : -limit;
+  } else {
+    scaled = end * static_cast<WideInteger>(wideTens[power]);  // below 10^36
+  }
+  if (scaled > limit) scaled = limit;
+  if (scaled < -limit) scaled = -limit;
+  return static_cast<std::int64_t>(scaled);
+}
+
+// Sets strictDetail::decimalSteps for [min, max] (decimalBounds holds them)
+// and `digits`, or leaves them unready when the bounds' texts are longer
+// than 16 bytes, the digits more than 15 or the ends not short.
+void setDecimalSteps(std::string_view min, std::string_view max, PointDigits digits) {
+  strictDetail::DecimalSteps& steps = strictDetail::decimalSteps;
+  steps.ready = false;
+  const NumberInterval::ShortEnds& ends = decimalBounds.interval.shortEnds();
+  if (!ends.valid || min.size() > sizeof steps.min || max.size() > sizeof steps.max ||
+      digits.most > 15)
+    return;
+  const std::int64_t power = ends.scale + static_cast<std::int64_t>(digits.most);
+  steps.lower = scaledEnd(ends.lower, power, true);
+  steps.upper = scaledEnd(ends.upper, power, false);
+  steps.minSize = static_cast<std::uint8_t>(min.size());
+  steps.maxSize = static_cast<std::uint8_t>(max.size());
+  std::memcpy(steps.min, min.data(), min.size());
+  std::memcpy(steps.max, max.data(), max.size());
+  steps.least = digits.least;
+  steps.most = digits.most;
+  steps.ready = true;
+}
+
 // The rest of readDecimal past its fast step: any token, of any length,
 // judged as it comes, or one whose fault is to be reported.
 [[gnu::noinline]] double decimalRest(TokenStream& stream, std::string_view min,
@@ -804,6 +791,34 @@ bool scaleEnds(const NumberInterval::ShortEnds& ends, std::uint32_t digits) {
 
 }  // namespace
 
+constinit strictDetail::DecimalSteps strictDetail::decimalSteps;
+constinit strictDetail::PreparedSet strictDetail::preparedSet;
+
+void strictDetail::prepareAnew(const CharSet& chars) {
+  PreparedSet& prepared = preparedSet;
+  prepared = PreparedSet{};
+  prepared.set = chars;
+  prepared.prepared = true;
+#if defined(__SSE2__)
+  if (chars.contains(EndMarker)) return;
+  int ranges = 0;
+  for (unsigned code = 0; code < 256;) {
+    if (!chars.contains(static_cast<unsigned char>(code))) {
+      ++code;
+      continue;
+    }
+    unsigned last = code;
+    while (last < 255 && chars.contains(static_cast<unsigned char>(last + 1))) ++last;
+    if (ranges == 4) return;
+    std::memset(prepared.lows[ranges], static_cast<int>(code), 16);
+    std::memset(prepared.spans[ranges], static_cast<int>(last - code), 16);
+    ++ranges;
+    code = last + 1;
+  }
+  prepared.ranges = ranges;
+#endif
+}
+
 // ---- The readers --------------------------------------------------------------
 
 void strictDetail::readSpace(TokenStream& stream) {
@@ -884,11 +899,13 @@ IntegerText readInteger(TokenStream& stream, std::string_view min, std::string_v
   return read;
 }
 
-double readDecimal(TokenStream& stream, std::string_view min, std::string_view max,
-                   const ValueName& name, PointDigits digits) {
+double strictDetail::readDecimal(TokenStream& stream, std::string_view min,
+                                 std::string_view max, const ValueName& name,
+                                 PointDigits digits) {
   stream.place.setMark(stream.offset());
   setDecimalBounds(min, max, name);
   const DecimalBounds& bounds = decimalBounds;
+  if (!decimalSteps.serves(min, max, digits)) setDecimalSteps(min, max, digits);
   const std::string_view window = stream.window();
   if (window.size() >= strictShortWindow && !recordingBounds &&
       scaleEnds(bounds.interval.shortEnds(), digits.most)) {
@@ -933,8 +950,9 @@ std::uint64_t readToken(TokenStream& stream, const CharSet& chars, std::uint64_t
   return tokenRest(stream, chars, least, most, name, text, window, length);
 }
 
-std::uint64_t readLine(TokenStream& stream, const CharSet& chars, std::uint64_t least,
-                       std::uint64_t most, const ValueName& name, Text* text) {
+std::uint64_t strictDetail::readLine(TokenStream& stream, const CharSet& chars,
+                                    std::uint64_t least, std::uint64_t most,
+                                    const ValueName& name, Text* text) {
   const std::int64_t start = stream.offset();
   stream.place.setMark(start);
   if (start == stream.place.line.start) {

@@ -25,9 +25,15 @@
 // decimals, are compared exactly. Nothing here allocates.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "framework/numbers/strict_number.h"
 #include "framework/streams/bounds_table.h"
@@ -53,9 +59,8 @@ std::int64_t readInteger(TokenStream& stream, std::int64_t min, std::int64_t max
 
 // Takes one space (byte 32). Anything else, the end included, is a fault.
 inline void readSpace(TokenStream& stream) {
-  const std::string_view window = stream.window();
-  if (window.size() >= 2 && window[0] == ' ' && window[1] != EndMarker)
-    stream.stepInWindow(1);
+  if (stream.nextInWindowIs(' '))
+    stream.stepFrom(1);
   else
     strictDetail::readSpace(stream);
 }
@@ -63,10 +68,9 @@ inline void readSpace(TokenStream& stream) {
 // Takes one line feed (byte 10). A carriage return here is named as a CR
 // line end; anything else, the end included, is a fault.
 inline void readNewline(TokenStream& stream) {
-  const std::string_view window = stream.window();
-  if (window.size() >= 2 && window[0] == '\n' && window[1] != EndMarker) {
-    stream.place.takeLineFeed(stream.offset());
-    stream.stepInWindow(1);
+  if (stream.nextInWindowIs('\n')) {
+    stream.place.takeLineFeed(stream.windowOffset());
+    stream.stepFrom(1);
   } else {
     strictDetail::readNewline(stream);
   }
@@ -83,18 +87,23 @@ void readEnd(TokenStream& stream);
 // exponent or another byte before the token's end, a file that ends in the
 // middle, a value outside [min, max]. Bounds with min above max are a fault
 // of the rule: a checker failure. Returns the value.
+//
+// The name is taken as the caller gives it ("a", or a ValueName) and made a
+// ValueName only on the slow step, so that a value read in one step builds
+// none.
+template <typename Name = ValueName>
 inline std::int64_t readInteger(TokenStream& stream, std::int64_t min, std::int64_t max,
-                                const ValueName& name = {}) {
-  const std::string_view window = stream.window();
+                                const Name& name = Name{}) {
+  const char* const window = stream.windowOf(strictShortWindow);
   std::int64_t value = 0;
   std::size_t length = 0;
-  if (window.size() >= strictShortWindow && !recordingBounds &&
-      (length = readStrictInteger(window.data(), value)) != 0 && value >= min && value <= max) {
-    stream.place.setMark(stream.offset());
-    stream.stepInWindow(length);
+  if (window != nullptr && !recordingBounds &&
+      (length = readStrictInteger(window, value)) != 0 && value >= min && value <= max) {
+    stream.place.setMark(stream.windowOffset());
+    stream.stepFrom(length);
     return value;
   }
-  return strictDetail::readInteger(stream, min, max, name);
+  return strictDetail::readInteger(stream, min, max, ValueName(name));
 }
 
 // An integer read against bounds given as text.
@@ -129,6 +138,64 @@ struct PointDigits {
       : least(fewest), most(many), exponent(scientific) {}
 };
 
+namespace strictDetail {
+
+// The bounds of the decimal reads as their inline step compares a value
+// with them, set by the slow step for the last bounds and digits it read
+// with when those are short: the texts of the bounds (at most 16 bytes
+// each), the digits after the point, and the bounds times 10^most rounded
+// inwards, within [-10^18, 10^18] (a value the step takes is below 10^18).
+struct DecimalSteps {
+  bool ready = false;  // false: every read takes the slow step
+  std::uint8_t minSize = 0;
+  std::uint8_t maxSize = 0;
+  std::uint32_t least = 0;
+  std::uint32_t most = 0;  // at most 15 when ready
+  char min[16] = {};
+  char max[16] = {};
+  std::int64_t lower = 0;
+  std::int64_t upper = 0;
+
+  // True when the step holds the bounds `low` and `high` for `digits`.
+  bool serves(std::string_view low, std::string_view high, PointDigits digits) const {
+    return ready && digits.least == least && digits.most == most && low.size() == minSize &&
+           high.size() == maxSize && std::memcmp(low.data(), min, low.size()) == 0 &&
+           std::memcmp(high.data(), max, high.size()) == 0;
+  }
+};
+
+extern DecimalSteps decimalSteps;
+
+// The powers of ten from 10^0 to 10^22, exact as doubles.
+inline constexpr double exactTens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The powers of ten from 10^0 to 10^15.
+inline constexpr std::int64_t integerTens[16] = {1,
+                                                 10,
+                                                 100,
+                                                 1000,
+                                                 10000,
+                                                 100000,
+                                                 1000000,
+                                                 10000000,
+                                                 100000000,
+                                                 1000000000,
+                                                 10000000000,
+                                                 100000000000,
+                                                 1000000000000,
+                                                 10000000000000,
+                                                 100000000000000,
+                                                 1000000000000000};
+
+// readDecimal past its inline step: any token, of any length, any fault;
+// it sets decimalSteps for the bounds and digits when they are short.
+double readDecimal(TokenStream& stream, std::string_view min, std::string_view max,
+                   const ValueName& name, PointDigits digits);
+
+}  // namespace strictDetail
+
 // Reads a decimal within [min, max]: "-"?, "0" or digits not starting with
 // 0, then "." and digits, their count within `digits`, and an exponent only
 // where `digits` allows one; then a token's end. A fault: as readInteger's,
@@ -139,9 +206,34 @@ struct PointDigits {
 // however long. A bound that is no number, or min above max, is a checker
 // failure. Returns the value as a double: the nearest one for up to 15
 // significant digits (and any value of at most 255 bytes that the one-pass
-// step leaves), else within a few units of its last place.
-double readDecimal(TokenStream& stream, std::string_view min, std::string_view max,
-                   const ValueName& name, PointDigits digits);
+// step leaves), else within a few units of its last place. The name is
+// taken as readInteger takes it.
+template <typename Name = ValueName>
+inline double readDecimal(TokenStream& stream, std::string_view min, std::string_view max,
+                          const Name& name, PointDigits digits) {
+  const strictDetail::DecimalSteps& steps = strictDetail::decimalSteps;
+  const char* const window = stream.windowOf(strictShortWindow);
+  StrictPointed value;
+  std::size_t length = 0;
+  if (window != nullptr && !recordingBounds && steps.serves(min, max, digits) &&
+      (length = readStrictPointed(window, value)) != 0 && value.fractionDigits >= digits.least &&
+      value.fractionDigits <= digits.most && value.integerDigits + digits.most <= 18) {
+    // The sign without a branch; below 10^18 times the scale: the digits
+    // and the scale's zeros are at most 18.
+    const std::int64_t sign = value.negative ? 1 : 0;
+    const std::int64_t significand = (static_cast<std::int64_t>(value.significand) ^ -sign) + sign;
+    const std::int64_t scaled =
+        significand * strictDetail::integerTens[digits.most - value.fractionDigits];
+    if (scaled >= steps.lower && scaled <= steps.upper) {
+      stream.place.setMark(stream.windowOffset());
+      stream.stepFrom(length);
+      // The nearest double: a quotient of two exact ones (below 2^53, and a
+      // power of ten of at most 10^15), rounded alike on either sign.
+      return static_cast<double>(significand) / strictDetail::exactTens[value.fractionDigits];
+    }
+  }
+  return strictDetail::readDecimal(stream, min, max, ValueName(name), digits);
+}
 
 // Reads a token: the longest run of bytes of `chars` (a space among them if
 // the set has one), of at least `least` and at most `most` bytes, which a
@@ -153,13 +245,130 @@ double readDecimal(TokenStream& stream, std::string_view min, std::string_view m
 std::uint64_t readToken(TokenStream& stream, const CharSet& chars, std::uint64_t least,
                         std::uint64_t most, const ValueName& name = {}, Text* text = nullptr);
 
+namespace strictDetail {
+
+// A char set prepared for the readers' wide steps: the ranges of codes it
+// is made of, when it has at most four and no byte 26 (which may end the
+// data, and so is left to next()).
+struct PreparedSet {
+  CharSet set;
+  bool prepared = false;
+  int ranges = -1;  // -1: the wide steps do not serve this set
+  // The ranges' first codes and their spans (the codes low to low + span
+  // are members), each byte repeated 16 times for the steps' loads; read
+  // only where the build has SSE2.
+  // cppcheck-suppress unusedStructMember
+  alignas(16) unsigned char lows[4][16] = {};
+  // cppcheck-suppress unusedStructMember
+  alignas(16) unsigned char spans[4][16] = {};
+};
+
+// The set prepared last; empty (unprepared) at the start.
+extern PreparedSet preparedSet;
+
+// Works preparedSet out for `chars`.
+void prepareAnew(const CharSet& chars);
+
+// The prepared form of `chars`, worked out when it is not the last one.
+inline const PreparedSet& prepare(const CharSet& chars) {
+  if (!preparedSet.prepared || !(preparedSet.set == chars)) prepareAnew(chars);
+  return preparedSet;
+}
+
+#if defined(__SSE2__)
+// The members of `set` among the 16 bytes at `bytes`, a bit each; none for
+// a set the wide steps do not serve.
+inline unsigned membersOf(const PreparedSet& set, const char* bytes) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  __m128i in = _mm_setzero_si128();
+  for (int r = 0; r < set.ranges; ++r) {
+    const __m128i offset =
+        _mm_sub_epi8(block, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lows[r])));
+    const __m128i span = _mm_load_si128(reinterpret_cast<const __m128i*>(set.spans[r]));
+    in = _mm_or_si128(in, _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset));
+  }
+  return static_cast<unsigned>(_mm_movemask_epi8(in));
+}
+
+// The members of `set` among the 32 bytes at `bytes` and, through `feeds`,
+// their line feeds, a bit each: both blocks at each range, the first range
+// with no loop. Only for a set the wide steps serve (ranges above 0).
+inline std::uint64_t lineMembersOf(const PreparedSet& set, const char* bytes,
+                                   std::uint64_t& feeds) {
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+  const auto inRange = [&](int r, const __m128i& block) {
+    const __m128i offset =
+        _mm_sub_epi8(block, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lows[r])));
+    const __m128i span = _mm_load_si128(reinterpret_cast<const __m128i*>(set.spans[r]));
+    return _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset);
+  };
+  __m128i inFirst = inRange(0, first);
+  __m128i inSecond = inRange(0, second);
+  for (int r = 1; r < set.ranges; ++r) {
+    inFirst = _mm_or_si128(inFirst, inRange(r, first));
+    inSecond = _mm_or_si128(inSecond, inRange(r, second));
+  }
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  feeds = static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, lineFeed))) |
+          static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(second, lineFeed)))
+              << 16;
+  return static_cast<std::uint64_t>(_mm_movemask_epi8(inFirst)) |
+         static_cast<std::uint64_t>(_mm_movemask_epi8(inSecond)) << 16;
+}
+
+// The line feeds among the 16 bytes at `bytes`, a bit each.
+inline unsigned lineFeedsOf(const char* bytes) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+}
+#endif
+
+// readLine past its inline step: any line, of any length, any fault.
+std::uint64_t readLine(TokenStream& stream, const CharSet& chars, std::uint64_t least,
+                       std::uint64_t most, const ValueName& name, Text* text);
+
+}  // namespace strictDetail
+
 // Reads a line: the bytes up to the next line feed, each of `chars`, then
 // takes the line feed. A fault: a byte not of `chars` (at that byte), a
 // carriage return before the line feed (a CR line end), the end of the data
 // before it, a length out of range (at the line's start). Returns the length
-// in bytes, the line feed not counted; `text` as readToken's.
-std::uint64_t readLine(TokenStream& stream, const CharSet& chars, std::uint64_t least,
-                       std::uint64_t most, const ValueName& name = {}, Text* text = nullptr);
+// in bytes, the line feed not counted; `text` as readToken's. The name is
+// taken as readInteger takes it.
+template <typename Name = ValueName>
+inline std::uint64_t readLine(TokenStream& stream, const CharSet& chars, std::uint64_t least,
+                              std::uint64_t most, const Name& name = Name{},
+                              Text* text = nullptr) {
+#if defined(__SSE2__)
+  // A line of fewer than 32 bytes of a prepared set, its line feed and the
+  // byte after it in the window: two blocks' members and line feeds.
+  const char* const window = stream.windowOf(strictShortWindow);
+  if (window != nullptr && text == nullptr && !recordingBounds) {
+    const strictDetail::PreparedSet& set = strictDetail::prepare(chars);
+    std::uint64_t feeds = 0;
+    const std::uint64_t members =
+        set.ranges > 0 ? strictDetail::lineMembersOf(set, window, feeds) : 0;
+    const auto length = static_cast<std::size_t>(std::countr_zero(feeds | 1ull << 32));
+    const auto run = static_cast<std::size_t>(std::countr_zero(~members));
+    if (set.ranges > 0 && length < 32 && run >= length && length >= least && length <= most &&
+        static_cast<unsigned char>(window[length + 1]) != EndMarker) {
+      ReadPlace& place = stream.place;
+      const std::int64_t start = stream.windowOffset();
+      place.setMark(start);
+      if (start == place.line.start) {
+        // At the start of a line the mark is at column 1, known now.
+        place.markCounted = true;
+        place.markCharacters = 0;
+      }
+      place.takeLineFeed(start + static_cast<std::int64_t>(length));
+      stream.stepFrom(length + 1);
+      return length;
+    }
+  }
+#endif
+  return strictDetail::readLine(stream, chars, least, most, ValueName(name), text);
+}
 
 // Ends the run with the rule's own fault `text` about what it read (a
 // relation between values: a < b, sorted, distinct), through the stream's

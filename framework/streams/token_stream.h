@@ -169,6 +169,37 @@ class TokenStream {
             file.count - file.position + 1};
   }
 
+  // For the strict readers' inline steps: the window's first byte (the
+  // lookahead) when the window holds at least `least` bytes and the
+  // lookahead is not 26; null otherwise (a closed stream, the end, a byte
+  // 26, a buffer that ends sooner), where a reader takes its slow step.
+  const char* windowOf(std::size_t least) const {
+    if (!opened || lookahead == EndMarker || file.count - file.position + 1 < least)
+      return nullptr;
+    return reinterpret_cast<const char*>(file.buffer) + file.position - 1;
+  }
+
+  // offset() where the window is not empty: the lookahead's offset.
+  std::int64_t windowOffset() const {
+    return file.before + static_cast<std::int64_t>(file.position) - 1;
+  }
+
+  // stepInWindow where the lookahead is not 26 (windowOf gave the window):
+  // the same step, one store fewer.
+  void stepFrom(std::size_t count) {
+    file.position += count;
+    lookahead = file.buffer[file.position - 1];
+  }
+
+  // For the strict readers' one-byte steps: true when the lookahead is `c`
+  // (not 26) and the byte after it is in the buffer and is not 26, so that
+  // stepInWindow(1) takes `c`. False on a closed stream, at the end, and
+  // where the buffer ends after the lookahead (the step then refills).
+  bool nextInWindowIs(unsigned char c) const {
+    return lookahead == c && opened && file.position < file.count &&
+           file.buffer[file.position] != EndMarker;
+  }
+
   // Makes window()[count] the lookahead, taking the bytes before it, as
   // `count` calls of next() would: `count` is below window().size(), and
   // that byte is not 26.

@@ -4,7 +4,9 @@
 
 #include "framework/streams/strict_reading.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -171,6 +173,58 @@ TEST(StrictReading, ValuesAcrossBlocksReadAlike) {
       readSpace(*stream);
   }
   EXPECT_EQ(sum, expected);
+}
+
+// The one-step readings keep every value exact: integers of up to sixteen
+// digits, decimals at and near their bounds once the bounds are held (after
+// a first read with them), with a point and without, and lines of every
+// length from empty to past the step's 31 bytes, at every place of the
+// buffer. Each reads as the streamed reading would.
+TEST(StrictReading, OneStepValuesReadExactly) {
+  TempDir dir;
+  const std::string padding(64, ' ');
+  {
+    const std::vector<std::string> values = {"1234567890123456", "-123456789012345",
+                                             "9999999999999999", "-999999999999999", "0",
+                                             "-1", "10000000000000000"};
+    std::string content;
+    for (const std::string& v : values) content += v + " ";
+    auto stream = validated(dir.write("i", content + padding));
+    for (const std::string& v : values) {
+      EXPECT_EQ(readInteger(*stream, INT64_MIN, INT64_MAX, "i"), std::stoll(v)) << v;
+      readSpace(*stream);
+    }
+  }
+  const struct {
+    std::string min;
+    std::string max;
+    PointDigits digits;
+    std::vector<std::string> values;
+  } cases[] = {
+      {"0", "1000", 6, {"0.000000", "1000.000000", "999.999999", "0.000001", "298.192681"}},
+      {"0.0015", "0.0025", 3, {"0.002", "0.002"}},
+      {"-2.5", "7", {0, 2}, {"-2.5", "-2.50", "7", "7.00", "-1", "3.14", "0", "0.0"}},
+      {"-1e-30", "1e-30", {0, 3}, {"0", "0.000", "0.0"}},
+      {"-123456789012.5", "1e12", {0, 15}, {"-123456789012.5", "999999999999.999", "0.1"}},
+      {"-9223372036854775808", "1e30", {0, 1}, {"123456789012345", "-1", "0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.min + " " + c.max);
+    std::string content;
+    for (const std::string& v : c.values) content += v + " ";
+    auto stream = validated(dir.write("d", content + padding));
+    for (const std::string& v : c.values) {
+      EXPECT_EQ(readDecimal(*stream, c.min, c.max, "d", c.digits), std::strtod(v.c_str(), nullptr))
+          << v;
+      readSpace(*stream);
+    }
+  }
+  std::string lines;
+  for (int i = 0; lines.size() < 2 * TokenStream::bufferSize; ++i)
+    lines += std::string(static_cast<std::size_t>(i % 41), static_cast<char>('a' + i % 26)) + "\n";
+  auto stream = validated(dir.write("l", lines));
+  for (int i = 0; !stream->atEnd(); ++i)
+    ASSERT_EQ(readLine(*stream, "a-z", 0, 40, "l"), static_cast<std::uint64_t>(i % 41)) << i;
 }
 
 // With recording on, every named read is counted under its name without
@@ -418,6 +472,38 @@ TEST(StrictReadingDeathTest, DecimalFaults) {
        qEnglish + "\"-0e5\" (a negative zero)"},
       {"1.0000", scientific, qPrefix + "\"1.0000\" (знаков после точки: 4)",
        qEnglish + "\"1.0000\" (with 4 digits after the point)"},
+  });
+}
+
+// A value outside its bounds read in one step, after a first read that the
+// bounds are held from: the same report as the streamed reading's.
+TEST(StrictReadingDeathTest, OneStepDecimalsFaultAtTheirBounds) {
+  const auto twice = [](const std::string& min, const std::string& max,
+                        PointDigits digits) -> Reads {
+    return [=](TokenStream& s) {
+      readDecimal(s, min, max, "x", digits);
+      readSpace(s);
+      readDecimal(s, min, max, "x", digits);
+      return std::string();
+    };
+  };
+  const std::string padding(64, ' ');
+  expectFaults({
+      {"1.000000 1000.000001" + padding, twice("0", "1000", 6),
+       "строка 1, столбец 10 (байт 9): x: ожидалось десятичное число в [0, 1000], знаков "
+       "после точки: 6, получено: \"1000.000001\"",
+       "line 1, column 10 (byte 9): x: expected a decimal in [0, 1000] with 6 digits after "
+       "the point, got \"1000.000001\""},
+      {"0.002 0.001" + padding, twice("0.0015", "0.0025", 3),
+       "строка 1, столбец 7 (байт 6): x: ожидалось десятичное число в [0.0015, 0.0025], "
+       "знаков после точки: 3, получено: \"0.001\"",
+       "line 1, column 7 (byte 6): x: expected a decimal in [0.0015, 0.0025] with 3 digits "
+       "after the point, got \"0.001\""},
+      {"0 -2.51" + padding, twice("-2.5", "7", {0, 2}),
+       "строка 1, столбец 3 (байт 2): x: ожидалось десятичное число в [-2.5, 7], знаков "
+       "после точки: от 0 до 2, получено: \"-2.51\"",
+       "line 1, column 3 (byte 2): x: expected a decimal in [-2.5, 7] with 0 to 2 digits "
+       "after the point, got \"-2.51\""},
   });
 }
 
