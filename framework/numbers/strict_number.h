@@ -312,4 +312,58 @@ inline std::size_t readStrictPointed(const char* bytes, StrictPointed& value) {
   return length;
 }
 
+// readStrictPointed of a decimal with exactly `fraction` digits after its
+// point, `fraction` from 1 to 15: the same length and parts for such a
+// decimal, and 0 for every other shape (no point, other counts of digits
+// after it, more than 16 bytes, any fault), in fewer steps: the point is
+// the first byte past the sign that is no digit, and the end is where the
+// count puts it. At least strictShortWindow bytes at `bytes` are readable.
+inline std::size_t readStrictFixed(const char* bytes, std::size_t fraction,
+                                   StrictPointed& value) {
+#if defined(__SSE2__)
+  if constexpr (std::endian::native == std::endian::little) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i moved = _mm_add_epi8(block, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
+    const __m128i isDigit = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 10)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(isDigit));
+    const unsigned negative = bytes[0] == '-' ? 1 : 0;
+    // At most 16; the length at most 32, within the readable bytes.
+    const auto point = static_cast<std::size_t>(std::countr_zero(~(mask | negative) | 0x10000u));
+    const std::size_t length = point + 1 + fraction;
+    const std::size_t integerDigits = point - negative;
+    // The digits after the point, as bits of the mask (none past 16 bytes).
+    const std::uint64_t wanted = ((std::uint64_t{1} << fraction) - 1) << (point + 1);
+    const auto end = static_cast<unsigned char>(bytes[length]);
+    const bool ended = end < 64 && ((std::uint64_t{0x100002400} >> end) & 1) != 0;
+    // The faults: more than 16 bytes, no point there, a digit missing after
+    // it, no end, no integer digit, a leading zero.
+    if (length > 16 || bytes[point] != '.' || (mask & wanted) != wanted || !ended ||
+        integerDigits == 0 || (bytes[negative] == '0' && integerDigits > 1))
+      return 0;
+    // As readStrictPointed: the digits' values, those before the point moved
+    // one byte up over it, the 16 digits divided by 10^(16 - length).
+    const __m128i keep = _mm_and_si128(
+        isDigit, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                     strictDetail::prefixBytes + 16 - length)));
+    const __m128i digits =
+        _mm_and_si128(_mm_xor_si128(moved, _mm_set1_epi8(static_cast<char>(0x80))), keep);
+    const __m128i before = _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(strictDetail::prefixBytes + 15 - point));
+    const __m128i joined = _mm_or_si128(_mm_and_si128(before, _mm_slli_si128(digits, 1)),
+                                        _mm_andnot_si128(before, digits));
+    const std::size_t scale = 16 - length;
+    const std::uint64_t significand = (strictDetail::sixteenDigits(joined) >> scale) *
+                                      strictDetail::inverseFivePowers[scale];
+    if (negative != 0 && significand == 0) return 0;
+    value.negative = negative != 0;
+    value.significand = significand;
+    value.integerDigits = static_cast<std::uint32_t>(integerDigits);
+    value.fractionDigits = static_cast<std::uint32_t>(fraction);
+    return length;
+  }
+#endif
+  const std::size_t length = readStrictPointed(bytes, value);
+  return length != 0 && value.fractionDigits == fraction ? length : 0;
+}
+
 }  // namespace intcheck

@@ -78,6 +78,26 @@ struct ReadPlace {
     line.characters = 0;
     line.carryLength = 0;
   }
+  // A value from `start` on the present line up to a line feed at `feed`
+  // was read, and the line feed taken: as setMark(start), then, when start
+  // is the line's first byte, the mark counted at column 1, then
+  // takeLineFeed(feed).
+  void takeLine(std::int64_t start, std::int64_t feed) {
+    if (start == line.start) {
+      marked = true;
+      markCounted = true;
+      mark = start;
+      markCharacters = 0;
+      markLineFeeds = lineFeeds;
+      ++lineFeeds;
+      line.start = line.countedTo = feed + 1;
+      line.characters = 0;
+      line.carryLength = 0;
+    } else {
+      setMark(start);
+      takeLineFeed(feed);
+    }
+  }
   // The `count` bytes at `bytes`, from byte offset `start` on, are all taken
   // and about to leave the buffer: the present line's characters among them
   // are counted, and the mark's worked out when it is among them.

@@ -812,10 +812,13 @@ void strictDetail::prepareAnew(const CharSet& chars) {
     if (ranges == 4) return;
     std::memset(prepared.lows[ranges], static_cast<int>(code), 16);
     std::memset(prepared.spans[ranges], static_cast<int>(last - code), 16);
+    std::memset(prepared.moves[ranges], static_cast<int>((0x80 - code) & 0xFF), 16);
+    std::memset(prepared.limits[ranges], static_cast<int>((0x80 + last - code) & 0xFF), 16);
     ++ranges;
     code = last + 1;
   }
   prepared.ranges = ranges;
+  prepared.lineSet = ranges > 0 && !chars.contains('\n');
 #endif
 }
 

@@ -215,8 +215,13 @@ inline double readDecimal(TokenStream& stream, std::string_view min, std::string
   const char* const window = stream.windowOf(strictShortWindow);
   StrictPointed value;
   std::size_t length = 0;
+  // A count of digits after the point known in advance takes the shorter
+  // read: where the point is tells where the end must be.
+  const bool fixed = digits.least == digits.most && digits.most > 0;
   if (window != nullptr && !recordingBounds && steps.serves(min, max, digits) &&
-      (length = readStrictPointed(window, value)) != 0 && value.fractionDigits >= digits.least &&
+      (length = (fixed ? readStrictFixed(window, digits.most, value)
+                       : readStrictPointed(window, value))) != 0 &&
+      value.fractionDigits >= digits.least &&
       value.fractionDigits <= digits.most && value.integerDigits + digits.most <= 18) {
     // The sign without a branch; below 10^18 times the scale: the digits
     // and the scale's zeros are at most 18.
@@ -261,6 +266,18 @@ struct PreparedSet {
   alignas(16) unsigned char lows[4][16] = {};
   // cppcheck-suppress unusedStructMember
   alignas(16) unsigned char spans[4][16] = {};
+  // The same ranges for readLine's inline step, which one add and one
+  // signed compare judge: 128 - low and 128 + span, each byte repeated 16
+  // times (a byte is outside a range when the first plus it is above the
+  // second, both signed). Set, like `ranges`, only where the build has SSE2.
+  // cppcheck-suppress unusedStructMember
+  alignas(16) unsigned char moves[4][16] = {};
+  // cppcheck-suppress unusedStructMember
+  alignas(16) unsigned char limits[4][16] = {};
+  // True when the wide steps serve the set (ranges above 0) and the line
+  // feed is no member, so that a line's first byte outside the set is where
+  // it may end.
+  bool lineSet = false;
 };
 
 // The set prepared last; empty (unprepared) at the start.
@@ -290,31 +307,28 @@ inline unsigned membersOf(const PreparedSet& set, const char* bytes) {
   return static_cast<unsigned>(_mm_movemask_epi8(in));
 }
 
-// The members of `set` among the 32 bytes at `bytes` and, through `feeds`,
-// their line feeds, a bit each: both blocks at each range, the first range
-// with no loop. Only for a set the wide steps serve (ranges above 0).
-inline std::uint64_t lineMembersOf(const PreparedSet& set, const char* bytes,
-                                   std::uint64_t& feeds) {
+// The length of the run of members of `set` at the front of the 32 bytes at
+// `bytes`: the place of the first byte outside the set, 32 when all are
+// members. Only for a set the wide steps serve (ranges above 0).
+inline std::size_t lineRunOf(const PreparedSet& set, const char* bytes) {
   const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
   const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
-  const auto inRange = [&](int r, const __m128i& block) {
-    const __m128i offset =
-        _mm_sub_epi8(block, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lows[r])));
-    const __m128i span = _mm_load_si128(reinterpret_cast<const __m128i*>(set.spans[r]));
-    return _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset);
+  const auto outside = [&](int r, const __m128i& block) {
+    const __m128i moved =
+        _mm_add_epi8(block, _mm_load_si128(reinterpret_cast<const __m128i*>(set.moves[r])));
+    return _mm_cmpgt_epi8(moved, _mm_load_si128(reinterpret_cast<const __m128i*>(set.limits[r])));
   };
-  __m128i inFirst = inRange(0, first);
-  __m128i inSecond = inRange(0, second);
+  __m128i outFirst = outside(0, first);
+  __m128i outSecond = outside(0, second);
   for (int r = 1; r < set.ranges; ++r) {
-    inFirst = _mm_or_si128(inFirst, inRange(r, first));
-    inSecond = _mm_or_si128(inSecond, inRange(r, second));
+    outFirst = _mm_and_si128(outFirst, outside(r, first));
+    outSecond = _mm_and_si128(outSecond, outside(r, second));
   }
-  const __m128i lineFeed = _mm_set1_epi8('\n');
-  feeds = static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, lineFeed))) |
-          static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(second, lineFeed)))
-              << 16;
-  return static_cast<std::uint64_t>(_mm_movemask_epi8(inFirst)) |
-         static_cast<std::uint64_t>(_mm_movemask_epi8(inSecond)) << 16;
+  const std::uint64_t out =
+      static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(outFirst))) |
+      static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(outSecond))) << 16 |
+      std::uint64_t{1} << 32;
+  return static_cast<std::size_t>(std::countr_zero(out));
 }
 
 // The line feeds among the 16 bytes at `bytes`, a bit each.
@@ -341,29 +355,21 @@ inline std::uint64_t readLine(TokenStream& stream, const CharSet& chars, std::ui
                               std::uint64_t most, const Name& name = Name{},
                               Text* text = nullptr) {
 #if defined(__SSE2__)
-  // A line of fewer than 32 bytes of a prepared set, its line feed and the
-  // byte after it in the window: two blocks' members and line feeds.
+  // A line of at most 32 bytes of a prepared set without the line feed, its
+  // line feed and the byte after it in the window: the line ends at its
+  // first byte outside the set, which must be the line feed.
   const char* const window = stream.windowOf(strictShortWindow);
   if (window != nullptr && text == nullptr && !recordingBounds) {
     const strictDetail::PreparedSet& set = strictDetail::prepare(chars);
-    std::uint64_t feeds = 0;
-    const std::uint64_t members =
-        set.ranges > 0 ? strictDetail::lineMembersOf(set, window, feeds) : 0;
-    const auto length = static_cast<std::size_t>(std::countr_zero(feeds | 1ull << 32));
-    const auto run = static_cast<std::size_t>(std::countr_zero(~members));
-    if (set.ranges > 0 && length < 32 && run >= length && length >= least && length <= most &&
-        static_cast<unsigned char>(window[length + 1]) != EndMarker) {
-      ReadPlace& place = stream.place;
-      const std::int64_t start = stream.windowOffset();
-      place.setMark(start);
-      if (start == place.line.start) {
-        // At the start of a line the mark is at column 1, known now.
-        place.markCounted = true;
-        place.markCharacters = 0;
+    if (set.lineSet) {
+      const std::size_t length = strictDetail::lineRunOf(set, window);
+      if (window[length] == '\n' && length >= least && length <= most &&
+          static_cast<unsigned char>(window[length + 1]) != EndMarker) {
+        const std::int64_t start = stream.windowOffset();
+        stream.place.takeLine(start, start + static_cast<std::int64_t>(length));
+        stream.stepFrom(length + 1);
+        return length;
       }
-      place.takeLineFeed(start + static_cast<std::int64_t>(length));
-      stream.stepFrom(length + 1);
-      return length;
     }
   }
 #endif

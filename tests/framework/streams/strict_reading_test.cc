@@ -227,6 +227,51 @@ TEST(StrictReading, OneStepValuesReadExactly) {
     ASSERT_EQ(readLine(*stream, "a-z", 0, 40, "l"), static_cast<std::uint64_t>(i % 41)) << i;
 }
 
+// The edges of the one-step reads: decimals with a fixed count of digits
+// after the point up to 16 bytes and past them, lines of up to 32 bytes and
+// past them, and sets of several ranges or with the line feed among their
+// members, read as the streamed step reads them.
+TEST(StrictReading, OneStepEdgesReadAlike) {
+  TempDir dir;
+  const std::string padding(64, ' ');
+  const std::vector<std::string> decimals = {
+      "123456789.123456", "-12345678.123456", "1234567890.123456", "-1234567890.123456",
+      "0.000000",         "-0.000001",        "9.999999",          "99999999.9999999"};
+  for (const std::uint32_t count : {6u, 7u}) {
+    std::string content;
+    for (const std::string& v : decimals)
+      if (v.size() - v.find('.') - 1 == count) content += v + " ";
+    auto stream = validated(dir.write("d", content + padding));
+    for (const std::string& v : decimals) {
+      if (v.size() - v.find('.') - 1 != count) continue;
+      EXPECT_EQ(readDecimal(*stream, "-1e10", "1e10", "d", count),
+                std::strtod(v.c_str(), nullptr))
+          << v;
+      readSpace(*stream);
+    }
+  }
+  std::string lines;
+  std::vector<std::uint64_t> lengths;
+  for (std::size_t i = 0; i < 80; ++i) {
+    const std::size_t length = 28 + i % 8;
+    std::string line;
+    for (std::size_t j = 0; j < length; ++j)
+      line += "aZ09z"[(i + j) % 5];
+    lines += line + "\n";
+    lengths.push_back(length);
+  }
+  {
+    auto stream = validated(dir.write("l", lines + padding));
+    for (const std::uint64_t length : lengths)
+      ASSERT_EQ(readLine(*stream, "a-zA-Z0-9", 28, 35, "l"), length);
+  }
+  {
+    auto stream = validated(dir.write("f", "abc\nde\n" + padding));
+    EXPECT_EQ(readLine(*stream, "a-z\n", 0, 5, "l"), 3u);
+    EXPECT_EQ(readLine(*stream, "a-z\n", 0, 5, "l"), 2u);
+  }
+}
+
 // With recording on, every named read is counted under its name without
 // its indices, and the table says what was read and which bounds were met.
 TEST(StrictReading, BoundsTableNamesWhatWasRead) {
