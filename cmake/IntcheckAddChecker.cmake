@@ -22,10 +22,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/IntcheckProtocols.cmake")
 function(intcheck_add_checker name)
   cmake_parse_arguments(PARSE_ARGV 1 checker "" "OPTIONS" "")
   # The words as a C++ string literal, in a source of the checker's own.
-  set(words "${checker_OPTIONS}")
-  string(REPLACE "\\" "\\\\" words "${words}")
-  string(REPLACE "\"" "\\\"" words "${words}")
-  string(REPLACE "\n" "\\n" words "${words}")
+  intcheck_words_literal(words "${checker_OPTIONS}")
   set(options_source "${CMAKE_CURRENT_BINARY_DIR}/${name}_built_in_options.cc")
   file(CONFIGURE OUTPUT "${options_source}" CONTENT
 "// The option words ${name} is built with, made by intcheck_add_checker.
@@ -36,14 +33,8 @@ extern const char builtInOptionWords[] = \"@words@\";
   get_property(protocols GLOBAL PROPERTY INTCHECK_PROTOCOLS)
   foreach(protocol IN LISTS protocols)
     intcheck_protocol_program(program ${name} ${protocol})
-    add_executable(${program} ${checker_UNPARSED_ARGUMENTS} "${options_source}")
-    target_link_libraries(${program} PRIVATE
-      intcheck::entry intcheck::framework_${protocol} intcheck::process_end)
-    if(INTCHECK_STATIC)
-      target_link_options(${program} PRIVATE -static)
-    endif()
-    set_target_properties(${program} PROPERTIES
-      RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+    intcheck_protocol_executable(${program} intcheck::framework_${protocol}
+      ${checker_UNPARSED_ARGUMENTS} "${options_source}")
   endforeach()
 endfunction()
 

@@ -24,10 +24,7 @@ function(intcheck_add_validator name)
     message(FATAL_ERROR "intcheck_add_validator(${name}): no source given")
   endif()
   # The words as a C++ string literal, in a source of the validator's own.
-  set(words "${validator_OPTIONS}")
-  string(REPLACE "\\" "\\\\" words "${words}")
-  string(REPLACE "\"" "\\\"" words "${words}")
-  string(REPLACE "\n" "\\n" words "${words}")
+  intcheck_words_literal(words "${validator_OPTIONS}")
   set(options_source "${CMAKE_CURRENT_BINARY_DIR}/${name}_built_in_options.cc")
   file(CONFIGURE OUTPUT "${options_source}" CONTENT
 "// The option words ${name} is built with, made by intcheck_add_validator.
@@ -38,14 +35,8 @@ extern const char builtInOptionWords[] = \"@words@\";
   get_property(protocols GLOBAL PROPERTY INTCHECK_VALIDATOR_PROTOCOLS)
   foreach(protocol IN LISTS protocols)
     intcheck_protocol_program(program ${name} ${protocol})
-    add_executable(${program} ${validator_UNPARSED_ARGUMENTS} "${options_source}")
-    target_link_libraries(${program} PRIVATE
-      intcheck::entry intcheck::validator_${protocol} intcheck::process_end)
-    if(INTCHECK_STATIC)
-      target_link_options(${program} PRIVATE -static)
-    endif()
-    set_target_properties(${program} PROPERTIES
-      RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+    intcheck_protocol_executable(${program} intcheck::validator_${protocol}
+      ${validator_UNPARSED_ARGUMENTS} "${options_source}")
   endforeach()
 endfunction()
 

@@ -96,3 +96,26 @@ intcheckValidatorProtocols=(@validatorWords@)
 intcheckProgram() { if [ \"$2\" = native ]; then echo \"$1\"; else echo \"$1-$2\"; fi; }
 " @ONLY)
 endfunction()
+
+# intcheck_words_literal(OUT WORDS): WORDS (a program's built-in option
+# words) as the inside of a C++ string literal: backslashes, quotes and line
+# feeds escaped.
+function(intcheck_words_literal out words)
+  string(REPLACE "\\" "\\\\" words "${words}")
+  string(REPLACE "\"" "\\\"" words "${words}")
+  string(REPLACE "\n" "\\n" words "${words}")
+  set(${out} "${words}" PARENT_SCOPE)
+endfunction()
+
+# intcheck_protocol_executable(PROGRAM LIBRARY SOURCE...): PROGRAM built from
+# the SOURCEs and linked with the program's entry, LIBRARY (a protocol's
+# framework) and the process's end; one static file with INTCHECK_STATIC;
+# in the build's bin/ folder.
+function(intcheck_protocol_executable program library)
+  add_executable(${program} ${ARGN})
+  target_link_libraries(${program} PRIVATE intcheck::entry ${library} intcheck::process_end)
+  if(INTCHECK_STATIC)
+    target_link_options(${program} PRIVATE -static)
+  endif()
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+endfunction()
