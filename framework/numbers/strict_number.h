@@ -180,6 +180,22 @@ inline std::uint64_t sixteenDigits(__m128i digits) {
   const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
   return (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
 }
+
+// sixteenDigits with the two eights joined in the vector too: the same
+// value, in fewer scalar steps and a few more of the vector's.
+inline std::uint64_t sixteenDigitsWide(__m128i digits) {
+  const __m128i pairs = _mm_add_epi16(
+      _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+      _mm_srli_epi16(digits, 8));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 + (1 << 16)));
+  const __m128i packed = _mm_packs_epi32(fours, fours);
+  const __m128i eights = _mm_madd_epi16(packed, _mm_set1_epi32(10000 + (1 << 16)));
+  // The first eight (the low half of the low quadword) times 10^8, plus the
+  // second eight (its high half).
+  const __m128i joined = _mm_add_epi64(_mm_mul_epu32(eights, _mm_set1_epi32(100000000)),
+                                       _mm_srli_epi64(eights, 32));
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(joined));
+}
 #endif
 
 }  // namespace strictDetail
@@ -192,25 +208,33 @@ inline std::uint64_t sixteenDigits(__m128i digits) {
 inline std::size_t readStrictInteger(const char* bytes, std::int64_t& value) {
 #if defined(__SSE2__)
   if constexpr (std::endian::native == std::endian::little) {
-    // The digit mask of the sixteen bytes from the sign on ('0' to '9' moved
-    // to the lowest signed bytes, then one compare), a "-" first counted in
-    // as a digit: the run of ones is the integer's length. Only the mask
-    // decides where the integer ends, the one step that the next read waits
-    // for; the value is worked out beside it, without a branch on its sign
-    // or its length (which a mix of values would mispredict).
+    // The work is done in the vector as far as it goes: what the integer
+    // takes in scalar steps is what limits a run of them. The digit mask of
+    // the sixteen bytes ('0' to '9' moved to the lowest signed bytes, then
+    // one compare), with a "-" first counted in as a digit, is a run of ones
+    // as long as the integer; adding 1 to it leaves the one bit of the byte
+    // after the run, which must be a token's end (space, line feed,
+    // carriage return). The value is worked out beside it, without a branch
+    // on its sign or its length (which a mix of values would mispredict).
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     const __m128i moved = _mm_add_epi8(block, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
     const __m128i isDigit = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 10)));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(isDigit));
+    const __m128i minusFirst =
+        _mm_and_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('-')), _mm_cvtsi32_si128(0xFF));
+    const __m128i ends = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')),
+                     _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))),
+        _mm_cmpeq_epi8(block, _mm_set1_epi8('\r')));
+    const unsigned after =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(isDigit, minusFirst))) + 1;
+    // No end after the run, or a run of all sixteen (its bit is the 17th).
+    if ((after & static_cast<unsigned>(_mm_movemask_epi8(ends))) == 0) return 0;
+    const auto length = static_cast<std::size_t>(std::countr_zero(after));
     const unsigned negative = bytes[0] == '-' ? 1 : 0;
-    // At most 16: the bit above the block's stops the run.
-    const auto length = static_cast<std::size_t>(std::countr_zero(~(mask | negative) | 0x10000u));
-    const auto end = static_cast<unsigned char>(bytes[length]);
-    // Ends: space 32, line feed 10, carriage return 13.
-    const bool ended = end < 64 && ((std::uint64_t{0x100002400} >> end) & 1) != 0;
-    if (length == negative || !ended ||
-        (bytes[negative] == '0' && (length > 1 + negative || negative != 0)))
-      return 0;
+    // The first digit is 1 to 9, or the integer is "0": this also turns
+    // away a token with no digit ("", "-"), a leading zero and "-0".
+    const auto first = static_cast<unsigned char>(bytes[negative]);
+    if (static_cast<unsigned>(first - '1') >= 9 && !(first == '0' && length == 1)) return 0;
     // The digits' values, the bytes past the integer and a sign cleared: as
     // 16 digits that is the value times 10^(16 - length), which a shift and
     // a multiplication divide exactly.
@@ -220,7 +244,7 @@ inline std::size_t readStrictInteger(const char* bytes, std::int64_t& value) {
     const __m128i digits =
         _mm_and_si128(_mm_xor_si128(moved, _mm_set1_epi8(static_cast<char>(0x80))), keep);
     const std::size_t scale = 16 - length;
-    const std::uint64_t magnitude = (strictDetail::sixteenDigits(digits) >> scale) *
+    const std::uint64_t magnitude = (strictDetail::sixteenDigitsWide(digits) >> scale) *
                                     strictDetail::inverseFivePowers[scale];
     const std::uint64_t flip = 0 - static_cast<std::uint64_t>(negative);
     value = static_cast<std::int64_t>((magnitude ^ flip) + negative);

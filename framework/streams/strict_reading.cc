@@ -824,7 +824,19 @@ void strictDetail::prepareAnew(const CharSet& chars) {
 
 // ---- The readers --------------------------------------------------------------
 
+namespace {
+
+// Works out the buffer's fast limit for the inline steps that follow this
+// slow one, unless bounds are being recorded: every read then takes its slow
+// step, which records it.
+void prepareFast(TokenStream& stream) {
+  if (!recordingBounds) stream.prepareFastSteps();
+}
+
+}  // namespace
+
 void strictDetail::readSpace(TokenStream& stream) {
+  prepareFast(stream);
   if (!stream.atEnd() && stream.lookahead == ' ') {
     stream.next();
     return;
@@ -834,6 +846,7 @@ void strictDetail::readSpace(TokenStream& stream) {
 }
 
 void strictDetail::readNewline(TokenStream& stream) {
+  prepareFast(stream);
   if (!stream.atEnd() && stream.lookahead == '\n') {
     stream.place.takeLineFeed(stream.offset());
     stream.next();
@@ -851,6 +864,7 @@ void readEnd(TokenStream& stream) {
 
 std::int64_t strictDetail::readInteger(TokenStream& stream, std::int64_t min, std::int64_t max,
                                        const ValueName& name) {
+  prepareFast(stream);
   stream.place.setMark(stream.offset());
   const std::string_view window = stream.window();
   std::int64_t value = 0;
@@ -872,6 +886,7 @@ std::int64_t strictDetail::readInteger(TokenStream& stream, std::int64_t min, st
 
 IntegerText readInteger(TokenStream& stream, std::string_view min, std::string_view max,
                         const ValueName& name) {
+  prepareFast(stream);
   stream.place.setMark(stream.offset());
   IntegerBound bounds[2];
   const std::string_view texts[2] = {min, max};
@@ -905,6 +920,7 @@ IntegerText readInteger(TokenStream& stream, std::string_view min, std::string_v
 double strictDetail::readDecimal(TokenStream& stream, std::string_view min,
                                  std::string_view max, const ValueName& name,
                                  PointDigits digits) {
+  prepareFast(stream);
   stream.place.setMark(stream.offset());
   setDecimalBounds(min, max, name);
   const DecimalBounds& bounds = decimalBounds;
@@ -933,6 +949,7 @@ double strictDetail::readDecimal(TokenStream& stream, std::string_view min,
 
 std::uint64_t readToken(TokenStream& stream, const CharSet& chars, std::uint64_t least,
                         std::uint64_t most, const ValueName& name, Text* text) {
+  prepareFast(stream);
   stream.place.setMark(stream.offset());
   if (text != nullptr) text->clear();
   const auto inSet = [&chars](unsigned char c) { return chars.contains(c); };
@@ -956,6 +973,7 @@ std::uint64_t readToken(TokenStream& stream, const CharSet& chars, std::uint64_t
 std::uint64_t strictDetail::readLine(TokenStream& stream, const CharSet& chars,
                                     std::uint64_t least, std::uint64_t most,
                                     const ValueName& name, Text* text) {
+  prepareFast(stream);
   const std::int64_t start = stream.offset();
   stream.place.setMark(start);
   if (start == stream.place.line.start) {

@@ -44,6 +44,9 @@
 
 namespace intcheck {
 
+static_assert(strictShortWindow <= TokenStream::fastWindowSize,
+              "the inline steps look no further than the stream's fast window");
+
 // The readers' steps past their fast paths, inline below: what they do when
 // the buffer does not show the whole of what they take, or for a fault.
 namespace strictDetail {
@@ -59,7 +62,7 @@ std::int64_t readInteger(TokenStream& stream, std::int64_t min, std::int64_t max
 
 // Takes one space (byte 32). Anything else, the end included, is a fault.
 inline void readSpace(TokenStream& stream) {
-  if (stream.nextInWindowIs(' '))
+  if (stream.fastNextIs(' '))
     stream.stepFrom(1);
   else
     strictDetail::readSpace(stream);
@@ -68,7 +71,7 @@ inline void readSpace(TokenStream& stream) {
 // Takes one line feed (byte 10). A carriage return here is named as a CR
 // line end; anything else, the end included, is a fault.
 inline void readNewline(TokenStream& stream) {
-  if (stream.nextInWindowIs('\n')) {
+  if (stream.fastNextIs('\n')) {
     stream.place.takeLineFeed(stream.windowOffset());
     stream.stepFrom(1);
   } else {
@@ -94,11 +97,11 @@ void readEnd(TokenStream& stream);
 template <typename Name = ValueName>
 inline std::int64_t readInteger(TokenStream& stream, std::int64_t min, std::int64_t max,
                                 const Name& name = Name{}) {
-  const char* const window = stream.windowOf(strictShortWindow);
+  const char* const window = stream.fastWindow();
   std::int64_t value = 0;
   std::size_t length = 0;
-  if (window != nullptr && !recordingBounds &&
-      (length = readStrictInteger(window, value)) != 0 && value >= min && value <= max) {
+  if (window != nullptr && (length = readStrictInteger(window, value)) != 0 && value >= min &&
+      value <= max) {
     stream.place.setMark(stream.windowOffset());
     stream.stepFrom(length);
     return value;
@@ -212,13 +215,13 @@ template <typename Name = ValueName>
 inline double readDecimal(TokenStream& stream, std::string_view min, std::string_view max,
                           const Name& name, PointDigits digits) {
   const strictDetail::DecimalSteps& steps = strictDetail::decimalSteps;
-  const char* const window = stream.windowOf(strictShortWindow);
+  const char* const window = stream.fastWindow();
   StrictPointed value;
   std::size_t length = 0;
   // A count of digits after the point known in advance takes the shorter
   // read: where the point is tells where the end must be.
   const bool fixed = digits.least == digits.most && digits.most > 0;
-  if (window != nullptr && !recordingBounds && steps.serves(min, max, digits) &&
+  if (window != nullptr && steps.serves(min, max, digits) &&
       (length = (fixed ? readStrictFixed(window, digits.most, value)
                        : readStrictPointed(window, value))) != 0 &&
       value.fractionDigits >= digits.least &&
@@ -358,13 +361,12 @@ inline std::uint64_t readLine(TokenStream& stream, const CharSet& chars, std::ui
   // A line of at most 32 bytes of a prepared set without the line feed, its
   // line feed and the byte after it in the window: the line ends at its
   // first byte outside the set, which must be the line feed.
-  const char* const window = stream.windowOf(strictShortWindow);
-  if (window != nullptr && text == nullptr && !recordingBounds) {
+  const char* const window = stream.fastWindow();
+  if (window != nullptr && text == nullptr) {
     const strictDetail::PreparedSet& set = strictDetail::prepare(chars);
     if (set.lineSet) {
       const std::size_t length = strictDetail::lineRunOf(set, window);
-      if (window[length] == '\n' && length >= least && length <= most &&
-          static_cast<unsigned char>(window[length + 1]) != EndMarker) {
+      if (window[length] == '\n' && length >= least && length <= most) {
         const std::int64_t start = stream.windowOffset();
         stream.place.takeLine(start, start + static_cast<std::int64_t>(length));
         stream.stepFrom(length + 1);

@@ -29,6 +29,7 @@ void TokenStream::reset(const Text& shownName, StreamRole streamRole, StreamData
   file.count = 0;
   file.before = 0;
   file.readBefore = false;
+  fastLimit_ = 0;
   place.reset();
   opened = false;
   size = 0;
@@ -95,6 +96,7 @@ bool TokenStream::loadPending() {
 void TokenStream::close() {
   if (opened && source_ == nullptr) platform::closeFile(file.handle);
   opened = false;
+  fastLimit_ = 0;
 }
 
 void closeStream(TokenStream& stream) { stream.close(); }
@@ -163,6 +165,7 @@ void TokenStream::refill() {
   file.before += static_cast<std::int64_t>(file.count);
   file.position = 0;
   file.count = 0;
+  fastLimit_ = 0;
   const std::ptrdiff_t got = source_ != nullptr
                                 ? source_(file.buffer, sizeof file.buffer)
                                 : platform::readFile(file.handle, file.buffer, wanted);
@@ -170,6 +173,23 @@ void TokenStream::refill() {
     streamError(Fail, say({"Ошибка чтения файла"_cp866, "Cannot read the file"_cp866}));
   file.position = 0;
   file.count = static_cast<std::size_t>(got);
+}
+
+void TokenStream::prepareFastSteps() {
+  if (fastLimit_ != 0 || !opened || file.position == 0 || (lookahead == EndMarker && !holds26_))
+    return;
+  // The inline steps stop short of the first 26 from the lookahead on, which
+  // next() alone judges, and of the buffer's end.
+  const unsigned char* const from = file.buffer + file.position - 1;
+  const std::size_t held = file.count - (file.position - 1);
+  const void* const stop26 = std::memchr(from, EndMarker, held);
+  const std::size_t stop =
+      stop26 == nullptr ? file.count
+                        : static_cast<std::size_t>(static_cast<const unsigned char*>(stop26) -
+                                                   file.buffer);
+  // From a position p below the limit the window [p - 1, p - 1 + size) lies
+  // before `stop`; 1 stands for none, as p is at least 1 here.
+  fastLimit_ = stop >= fastWindowSize ? stop - fastWindowSize + 2 : 1;
 }
 
 void TokenStream::streamError(VerdictCode code, std::string_view message) {

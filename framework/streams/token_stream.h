@@ -76,6 +76,9 @@ class TokenStream {
   bool holds26_ = false;  // the lookahead is a byte 26 of the data
   ByteSource source_ = nullptr;  // for a stream opened with openSource
   bool pending_ = false;  // the lookahead is not read yet (openSource only)
+  // The strict readers' inline steps run while file.position is below this
+  // (fastWindow); 0 until prepareFastSteps works it out for the buffer.
+  std::size_t fastLimit_ = 0;
 
  public:
   bool opened = false;  // from a successful open until close
@@ -133,6 +136,7 @@ class TokenStream {
   void setEnd(bool flag) {
     lookahead = flag ? EndMarker : ' ';
     holds26_ = false;
+    fastLimit_ = 0;
   }
 
   // The characters that follow the lookahead in the buffer now, for a reader
@@ -169,36 +173,46 @@ class TokenStream {
             file.count - file.position + 1};
   }
 
-  // For the strict readers' inline steps: the window's first byte (the
-  // lookahead) when the window holds at least `least` bytes and the
-  // lookahead is not 26; null otherwise (a closed stream, the end, a byte
-  // 26, a buffer that ends sooner), where a reader takes its slow step.
-  const char* windowOf(std::size_t least) const {
-    if (!opened || lookahead == EndMarker || file.count - file.position + 1 < least)
-      return nullptr;
+  // The bytes from the lookahead on that the strict readers' inline steps
+  // may look at: while the stream stands below fastLimit, the buffer holds
+  // at least this many from the lookahead on, none of them 26.
+  static constexpr std::size_t fastWindowSize = 48;
+
+  // For the strict readers' inline steps: the lookahead and the
+  // fastWindowSize bytes from it on, when the stream stands below the fast
+  // limit that prepareFastSteps set for this buffer; null otherwise (a
+  // closed stream, the end, a 26 near, a buffer that ends sooner, a limit
+  // not worked out since the last refill), where a reader takes its slow
+  // step.
+  const char* fastWindow() const {
+    if (file.position >= fastLimit_) return nullptr;
     return reinterpret_cast<const char*>(file.buffer) + file.position - 1;
   }
 
-  // offset() where the window is not empty: the lookahead's offset.
+  // offset() where fastWindow() is not null: the lookahead's offset.
   std::int64_t windowOffset() const {
     return file.before + static_cast<std::int64_t>(file.position) - 1;
   }
 
-  // stepInWindow where the lookahead is not 26 (windowOf gave the window):
-  // the same step, one store fewer.
+  // Where fastWindow() is not null: takes `count` bytes from the lookahead
+  // on, count below fastWindowSize, as `count` calls of next() would.
   void stepFrom(std::size_t count) {
     file.position += count;
     lookahead = file.buffer[file.position - 1];
   }
 
   // For the strict readers' one-byte steps: true when the lookahead is `c`
-  // (not 26) and the byte after it is in the buffer and is not 26, so that
-  // stepInWindow(1) takes `c`. False on a closed stream, at the end, and
-  // where the buffer ends after the lookahead (the step then refills).
-  bool nextInWindowIs(unsigned char c) const {
-    return lookahead == c && opened && file.position < file.count &&
-           file.buffer[file.position] != EndMarker;
+  // and fastWindow() is not null, so that stepFrom(1) takes `c`.
+  bool fastNextIs(unsigned char c) const {
+    return lookahead == c && file.position < fastLimit_;
   }
+
+  // Works out the fast limit of the buffer as it stands, if it is not known
+  // yet: the strict readers' slow steps call this, so that the inline steps
+  // that follow run from the buffer. Nothing on a closed stream, at the end
+  // or before the first character is read; a refill, an open, a close and
+  // setEnd forget the limit.
+  void prepareFastSteps();
 
   // Makes window()[count] the lookahead, taking the bytes before it, as
   // `count` calls of next() would: `count` is below window().size(), and

@@ -406,6 +406,39 @@ TEST(StrictReadingDeathTest, BlanksAndTheEnd) {
   });
 }
 
+// A byte 26 far into a validated file, with more after it, is data like any
+// other: the inline steps, which run from the buffer only where no 26 lies
+// ahead, stop short of it, and the reader that meets it names it rather than
+// taking it for the end of the file.
+TEST(StrictReadingDeathTest, ByteTwentySixFarIntoTheFile) {
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += "1 2 3 4 5 6 7 8 9\n";
+  const Reads rows = [](TokenStream& s) {
+    while (!s.atEnd()) {
+      for (int i = 0; i < 9; ++i) {
+        if (i > 0) readSpace(s);
+        readInteger(s, 1, 9, "v");
+      }
+      readNewline(s);
+    }
+    readEnd(s);
+    return std::string();
+  };
+  const std::string arrow = glyph(26);
+  expectFaults({
+      {lines + "\x1a" + lines, rows,
+       "строка 21, столбец 1 (байт 360): v: ожидалось целое число в [1, 9], получено: \"" +
+           arrow + "1\" (байт 0x1A)",
+       "line 21, column 1 (byte 360): v: expected an integer in [1, 9], got \"" + arrow +
+           "1\" (a byte 0x1A)"},
+      {lines + "1 2 \x1a" "3 4 5 6 7 8 9\n" + lines, rows,
+       "строка 21, столбец 5 (байт 364): v: ожидалось целое число в [1, 9], получено: \"" +
+           arrow + "3\" (байт 0x1A)",
+       "line 21, column 5 (byte 364): v: expected an integer in [1, 9], got \"" + arrow +
+           "3\" (a byte 0x1A)"},
+  });
+}
+
 TEST(StrictReadingDeathTest, IntegerFaults) {
   const std::string bigBound = "1" + std::string(18, '0');  // 10^18
   const Reads big = [bigBound](TokenStream& s) {
