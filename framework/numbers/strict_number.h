@@ -169,21 +169,9 @@ alignas(32) inline constexpr unsigned char prefixBytes[32] = {
 #if defined(__SSE2__)
 // The value of sixteen digits (their values 0 to 9, the first in the lowest
 // byte), as a number of 16 digits: pairs, fours and eights summed in the
-// vector, the two eights joined at the end. Below 10^16.
+// vector, and the two eights joined there too, which takes fewer scalar
+// steps. Below 10^16.
 inline std::uint64_t sixteenDigits(__m128i digits) {
-  const __m128i pairs = _mm_add_epi16(
-      _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
-      _mm_srli_epi16(digits, 8));
-  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 + (1 << 16)));
-  const __m128i packed = _mm_packs_epi32(fours, fours);
-  const __m128i eights = _mm_madd_epi16(packed, _mm_set1_epi32(10000 + (1 << 16)));
-  const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
-  return (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
-}
-
-// sixteenDigits with the two eights joined in the vector too: the same
-// value, in fewer scalar steps and a few more of the vector's.
-inline std::uint64_t sixteenDigitsWide(__m128i digits) {
   const __m128i pairs = _mm_add_epi16(
       _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
       _mm_srli_epi16(digits, 8));
@@ -244,7 +232,7 @@ inline std::size_t readStrictInteger(const char* bytes, std::int64_t& value) {
     const __m128i digits =
         _mm_and_si128(_mm_xor_si128(moved, _mm_set1_epi8(static_cast<char>(0x80))), keep);
     const std::size_t scale = 16 - length;
-    const std::uint64_t magnitude = (strictDetail::sixteenDigitsWide(digits) >> scale) *
+    const std::uint64_t magnitude = (strictDetail::sixteenDigits(digits) >> scale) *
                                     strictDetail::inverseFivePowers[scale];
     const std::uint64_t flip = 0 - static_cast<std::uint64_t>(negative);
     value = static_cast<std::int64_t>((magnitude ^ flip) + negative);
