@@ -190,9 +190,10 @@ inline std::uint64_t sixteenDigits(__m128i digits) {
 
 // readStrictShort of an integer ended by a space, a line feed or a carriage
 // return, in the fewest steps: the length of the integer, its value in
-// `value`, or 0 for every other shape (17 digits or more included, which
-// the scanner then judges). At least strictShortWindow bytes at `bytes`
-// are readable.
+// `value`, or 0 for every other shape, which the scanner then judges: with
+// SSE2 an integer of 16 bytes or more, sign counted, is left to it too, and
+// without it one of 17 digits or more. At least strictShortWindow bytes at
+// `bytes` are readable.
 inline std::size_t readStrictInteger(const char* bytes, std::int64_t& value) {
 #if defined(__SSE2__)
   if constexpr (std::endian::native == std::endian::little) {
