@@ -2,11 +2,12 @@
 #include "framework/numbers/strict_number.h"
 
 #include <bit>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "framework/numbers/digit_words.h"
 
 namespace intcheck {
 namespace {
@@ -30,24 +31,6 @@ std::size_t digitRun(const char* bytes) {
   while (run < 17 && isDigit(static_cast<unsigned char>(bytes[run]))) ++run;
   return run;
 #endif
-}
-
-using strictDetail::eightDigits;
-using strictDetail::powersOfTen;
-
-constexpr std::uint64_t zeros = 0x3030303030303030u;
-
-// The value of the `count` digits (1 to 16) at `digits`, of which 16 bytes
-// are readable. The bytes past the digits leave the value alone: they are
-// shifted out, and a borrow of their subtraction runs only upwards.
-std::uint64_t digitsValue(const char* digits, std::size_t count) {
-  std::uint64_t first;
-  std::memcpy(&first, digits, 8);
-  if (count <= 8) return eightDigits((first - zeros) << (8 * (8 - count)));
-  std::uint64_t second;
-  std::memcpy(&second, digits + 8, 8);
-  return eightDigits(first - zeros) * powersOfTen[count - 8] +
-         eightDigits((second - zeros) << (8 * (16 - count)));
 }
 
 constexpr bool littleEndian = std::endian::native == std::endian::little;
@@ -168,7 +151,7 @@ std::size_t readStrictShort(const char* bytes, StrictForm form, StrictShort& val
   const std::size_t integerDigits = digitRun(at);
   if (integerDigits == 0 || integerDigits > 16 || (at[0] == '0' && integerDigits > 1))
     return 0;
-  std::uint64_t significand = digitsValue(at, integerDigits);
+  std::uint64_t significand = digitsValue16(at, integerDigits);
   at += integerDigits;
   std::size_t fractionDigits = 0;
   if (*at == '.') {
@@ -176,10 +159,8 @@ std::size_t readStrictShort(const char* bytes, StrictForm form, StrictShort& val
     fractionDigits = digitRun(at + 1);
     if (fractionDigits == 0 || fractionDigits > 16 || integerDigits + fractionDigits > 18)
       return 0;
-    const std::uint64_t fraction = digitsValue(at + 1, fractionDigits);
-    significand = significand * (fractionDigits > 8 ? powersOfTen[8] : 1) *
-                      powersOfTen[fractionDigits > 8 ? fractionDigits - 8 : fractionDigits] +
-                  fraction;
+    significand =
+        significand * powersOfTen[fractionDigits] + digitsValue16(at + 1, fractionDigits);
     at += 1 + fractionDigits;
   }
   if (*at == '.' || isMark(static_cast<unsigned char>(*at)) || (negative && significand == 0))

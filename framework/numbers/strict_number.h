@@ -129,18 +129,6 @@ std::size_t readStrictShort(const char* bytes, StrictForm form, StrictShort& val
 
 namespace strictDetail {
 
-// The value of the eight digits in `word` (their values 0 to 9, the first
-// digit in the lowest byte), in three multiplications.
-constexpr std::uint64_t eightDigits(std::uint64_t word) {
-  word = word * 10 + (word >> 8);
-  return (((word & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-          (((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-         32;
-}
-
-inline constexpr std::uint64_t powersOfTen[9] = {1,      10,      100,      1000,     10000,
-                                                 100000, 1000000, 10000000, 100000000};
-
 // The inverse of 5^k modulo 2^64, for k from 0 to 16: a multiple of 10^k
 // shifted right by k and times this is the multiple divided by 10^k, exactly.
 constexpr std::uint64_t inverseOfFivePower(int k) {

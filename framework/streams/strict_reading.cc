@@ -607,27 +607,6 @@ constinit DecimalText slowDecimal;
   return total;
 }
 
-// The powers of ten from 10^0 to 10^18.
-constexpr std::uint64_t wideTens[19] = {1u,
-                                        10u,
-                                        100u,
-                                        1000u,
-                                        10000u,
-                                        100000u,
-                                        1000000u,
-                                        10000000u,
-                                        100000000u,
-                                        1000000000u,
-                                        10000000000u,
-                                        100000000000u,
-                                        1000000000000u,
-                                        10000000000000u,
-                                        100000000000000u,
-                                        1000000000000000u,
-                                        10000000000000000u,
-                                        100000000000000000u,
-                                        1000000000000000000u};
-
 // Sets decimalBounds' scaled ends for values of up to `digits` digits after
 // the point, unless they are set for it; false when the short ends cannot
 // be put at that scale below 10^37 (the exact ends then judge).
@@ -637,8 +616,8 @@ bool scaleEnds(const NumberInterval::ShortEnds& ends, std::uint32_t digits) {
   bounds.scaled = false;
   const std::int64_t power = ends.scale + static_cast<std::int64_t>(digits);
   if (!ends.valid || digits > 18 || power < 0 || power > 18) return false;
-  const WideInteger limit = static_cast<WideInteger>(wideTens[18]) * wideTens[18];
-  const WideInteger factor = wideTens[power];
+  const WideInteger limit = static_cast<WideInteger>(powersOfTen[18]) * powersOfTen[18];
+  const WideInteger factor = powersOfTen[power];
   if (ends.lower <= -limit / factor || ends.upper >= limit / factor) return false;
   bounds.scaledLower = ends.lower * factor;
   bounds.scaledUpper = ends.upper * factor;
@@ -661,7 +640,7 @@ WideInteger dividedByTens(WideInteger value, std::int64_t power, bool up) {
 // An end `end` x 10^power, rounded inwards (up for the lower end), held
 // within [-10^18, 10^18]: the values the inline step takes lie inside that.
 std::int64_t scaledEnd(WideInteger end, std::int64_t power, bool up) {
-  const auto limit = static_cast<WideInteger>(wideTens[18]);
+  const auto limit = static_cast<WideInteger>(powersOfTen[18]);
   WideInteger scaled = 0;
   if (power < 0) {
     scaled = dividedByTens(end, -power, up);
@@ -670,7 +649,7 @@ std::int64_t scaledEnd(WideInteger end, std::int64_t power, bool up) {
   } else if (power > 18 || end > limit || end < -limit) {
     scaled = end > 0 ? limit : -limit;
   } else {
-    scaled = end * static_cast<WideInteger>(wideTens[power]);  // below 10^36
+    scaled = end * static_cast<WideInteger>(powersOfTen[power]);  // below 10^36
   }
   if (scaled > limit) scaled = limit;
   if (scaled < -limit) scaled = -limit;
@@ -936,7 +915,7 @@ double strictDetail::readDecimal(TokenStream& stream, std::string_view min,
       // At most 18 digits, times at most 10^18: below 10^36.
       WideInteger scaled = static_cast<WideInteger>(value.significand) *
                            static_cast<WideInteger>(
-                               wideTens[digits.most - value.fractionDigits]);
+                               powersOfTen[digits.most - value.fractionDigits]);
       if (value.negative) scaled = -scaled;
       if (scaled >= bounds.scaledLower && scaled <= bounds.scaledUpper) {
         stream.stepInWindow(length);

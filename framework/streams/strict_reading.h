@@ -35,6 +35,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "framework/numbers/digit_words.h"
 #include "framework/numbers/strict_number.h"
 #include "framework/streams/bounds_table.h"
 #include "framework/streams/token_stream.h"
@@ -174,24 +175,6 @@ inline constexpr double exactTens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The powers of ten from 10^0 to 10^15.
-inline constexpr std::int64_t integerTens[16] = {1,
-                                                 10,
-                                                 100,
-                                                 1000,
-                                                 10000,
-                                                 100000,
-                                                 1000000,
-                                                 10000000,
-                                                 100000000,
-                                                 1000000000,
-                                                 10000000000,
-                                                 100000000000,
-                                                 1000000000000,
-                                                 10000000000000,
-                                                 100000000000000,
-                                                 1000000000000000};
-
 // readDecimal past its inline step: any token, of any length, any fault;
 // it sets decimalSteps for the bounds and digits when they are short.
 double readDecimal(TokenStream& stream, std::string_view min, std::string_view max,
@@ -231,7 +214,7 @@ inline double readDecimal(TokenStream& stream, std::string_view min, std::string
     const std::int64_t sign = value.negative ? 1 : 0;
     const std::int64_t significand = (static_cast<std::int64_t>(value.significand) ^ -sign) + sign;
     const std::int64_t scaled =
-        significand * strictDetail::integerTens[digits.most - value.fractionDigits];
+        significand * static_cast<std::int64_t>(powersOfTen[digits.most - value.fractionDigits]);
     if (scaled >= steps.lower && scaled <= steps.upper) {
       stream.place.setMark(stream.windowOffset());
       stream.stepFrom(length);
