@@ -6,13 +6,17 @@
 #include <algorithm>
 
 #include "framework/run/options.h"
+#include "framework/run/report_line.h"
 #include "framework/run/start_up.h"
 #include "framework/streams/bounds_table.h"
 #include "framework/streams/read_place.h"
+#include "framework/streams/stream_closing.h"
 #include "framework/texts/file_name.h"
 #include "framework/texts/language.h"
 #include "framework/texts/value_name.h"
 #include "platform/files.h"
+#include "platform/process.h"
+#include "platform/standard_streams.h"
 
 namespace intcheck {
 namespace {
@@ -110,6 +114,24 @@ Validity validityOf(const Decision& settled) {
     case Fail: return Validity::Failed;
     default: return Validity::Invalid;
   }
+}
+
+void endValidation(const Decision& decision, ValidatorStatuses statuses, bool reportValid) {
+  const Decision settled = settledDecision(decision);
+  const Validity validity = validityOf(settled);
+  if (validity != Validity::Valid || reportValid)
+    static_cast<void>(ReportLine(settled).writeTo(platform::StandardStream::Error));
+  switch (validity) {
+    case Validity::Valid:
+      closeStream(inputStream);
+      platform::endProcess(statuses.valid);
+    case Validity::Invalid:
+      closeStream(inputStream);
+      platform::endProcess(statuses.invalid);
+    case Validity::Failed:
+      break;
+  }
+  platform::endProcess(statuses.failed);
 }
 
 }  // namespace intcheck

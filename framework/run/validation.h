@@ -56,4 +56,19 @@ Decision settledDecision(const Decision& decision);
 // The validity of a decision settledDecision gave.
 Validity validityOf(const Decision& settled);
 
+// The exit statuses of one validator protocol.
+struct ValidatorStatuses {
+  int valid;
+  int invalid;
+  int failed;
+};
+
+// Ends a validator program with what finish decided: the decision settled,
+// its report line on standard error (for a valid input only when
+// `reportValid`: the native "ok"), the input closed unless the validator
+// failed, and the protocol's status. A console that cannot be written
+// changes nothing: the status is the verdict.
+[[noreturn]] void endValidation(const Decision& decision, ValidatorStatuses statuses,
+                                bool reportValid);
+
 }  // namespace intcheck

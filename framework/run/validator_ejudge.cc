@@ -8,13 +8,10 @@
 
 #include "framework/judges/validator_interface.h"
 #include "framework/run/options.h"
-#include "framework/run/report_line.h"
 #include "framework/run/start_up.h"
 #include "framework/run/validation.h"
-#include "framework/streams/stream_closing.h"
 #include "framework/verdict/protocol.h"
 #include "platform/process.h"
-#include "platform/standard_streams.h"
 
 namespace intcheck {
 namespace {
@@ -31,20 +28,7 @@ void startUp() {
 }
 
 void deliver(const Decision& decision) {
-  const Decision settled = settledDecision(decision);
-  switch (validityOf(settled)) {
-    case Validity::Valid:
-      closeStream(inputStream);
-      platform::endProcess(statuses::valid);
-    case Validity::Invalid:
-      static_cast<void>(ReportLine(settled).writeTo(platform::StandardStream::Error));
-      closeStream(inputStream);
-      platform::endProcess(statuses::invalid);
-    case Validity::Failed:
-      break;
-  }
-  static_cast<void>(ReportLine(settled).writeTo(platform::StandardStream::Error));
-  platform::endProcess(statuses::failed);
+  endValidation(decision, {statuses::valid, statuses::invalid, statuses::failed}, false);
 }
 
 }  // namespace intcheck

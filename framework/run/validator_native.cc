@@ -5,13 +5,10 @@
 
 #include "framework/judges/validator_interface.h"
 #include "framework/run/options.h"
-#include "framework/run/report_line.h"
 #include "framework/run/start_up.h"
 #include "framework/run/validation.h"
-#include "framework/streams/stream_closing.h"
 #include "framework/verdict/protocol.h"
 #include "platform/process.h"
-#include "platform/standard_streams.h"
 
 namespace intcheck {
 namespace {
@@ -27,21 +24,7 @@ void startUp() {
 }
 
 void deliver(const Decision& decision) {
-  const Decision settled = settledDecision(decision);
-  // A console that cannot be written changes nothing: the status is the
-  // verdict.
-  static_cast<void>(ReportLine(settled).writeTo(platform::StandardStream::Error));
-  switch (validityOf(settled)) {
-    case Validity::Valid:
-      closeStream(inputStream);
-      platform::endProcess(statuses::valid);
-    case Validity::Invalid:
-      closeStream(inputStream);
-      platform::endProcess(statuses::invalid);
-    case Validity::Failed:
-      break;
-  }
-  platform::endProcess(statuses::failed);
+  endValidation(decision, {statuses::valid, statuses::invalid, statuses::failed}, true);
 }
 
 }  // namespace intcheck
