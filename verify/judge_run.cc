@@ -14,16 +14,6 @@
 #include "verify/tool_failure.h"
 
 namespace intcheck::verify {
-namespace {
-
-std::string joined(const std::vector<std::string>& words) {
-  std::string text;
-  for (std::size_t i = 0; i < words.size(); ++i) text += (i == 0 ? "" : " ") + words[i];
-  return text;
-}
-
-}  // namespace
-
 std::uint64_t fileLimitBytes(const Settings& settings) { return settings.outputLimitMib << 21; }
 
 JudgeRun::JudgeRun(const Settings& settings, std::string program, std::string folder,
@@ -67,7 +57,7 @@ JudgeRunResult JudgeRun::run(const std::string& output) const {
       settings_.protocol == Protocol::Native || settings_.protocol == Protocol::Ejudge;
   if (wordsInEnvironment && !settings_.optionWords.empty())
     setup.environmentChanges.push_back(std::string(judge::optionsVariable) + "=" +
-                                       joined(settings_.optionWords));
+                                       joinedWords(settings_.optionWords));
   switch (settings_.protocol) {
     case Protocol::Kattis:
       setup.arguments.push_back(answer_);
@@ -89,12 +79,8 @@ JudgeRunResult JudgeRun::run(const std::string& output) const {
   const platform::ChildResult child = platform::runChild(setup);
   // Before anything of the run is read: the tool's own folder back as it
   // was, whatever the checker did to it.
-  std::optional<std::string> taken = restoreModes(modes);
-  for (const std::string& stream : {outputFile, errorFile})
-    if (reclaimStream(stream) && !taken) taken = stream;
-  if (child.end == platform::ChildEnd::Stopped) throw StopRequest();
-  if (child.end == platform::ChildEnd::NotStarted)
-    throw ToolFailure("cannot run " + program_ + ": " + child.startError);
+  const std::optional<std::string> taken =
+      settleRun(child, modes, {outputFile, errorFile}, program_);
 
   const ReportSource standardOutput = readSource(setup.outputFile);
   const ReportSource standardError = readSource(setup.errorFile);

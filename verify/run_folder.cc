@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "verify/tool_failure.h"
+
 namespace intcheck::verify {
 
 namespace fs = std::filesystem;
@@ -20,6 +22,25 @@ ReportSource readSource(const std::string& path) {
   source.head.resize(std::fread(source.head.data(), 1, source.head.size(), file));
   static_cast<void>(std::fclose(file));
   return source;
+}
+
+std::string joinedWords(const std::vector<std::string>& words) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) text += (i == 0 ? "" : " ") + words[i];
+  return text;
+}
+
+std::optional<std::string> settleRun(const platform::ChildResult& child,
+                                     const std::vector<ModeRecord>& modes,
+                                     const std::vector<std::string>& streams,
+                                     const std::string& program) {
+  std::optional<std::string> taken = restoreModes(modes);
+  for (const std::string& stream : streams)
+    if (reclaimStream(stream) && !taken) taken = stream;
+  if (child.end == platform::ChildEnd::Stopped) throw StopRequest();
+  if (child.end == platform::ChildEnd::NotStarted)
+    throw ToolFailure("cannot run " + program + ": " + child.startError);
+  return taken;
 }
 
 std::vector<ModeRecord> modesOf(const std::vector<std::string>& paths, const std::string& folder,

@@ -39,6 +39,21 @@ std::optional<std::string> restoreModes(const std::vector<ModeRecord>& records);
 // true when it had to. A file that is not there needs nothing.
 bool reclaimStream(const std::string& path);
 
+// The words as the value of INTCHECK_OPTIONS: one line, a space between
+// each two.
+std::string joinedWords(const std::vector<std::string>& words);
+
+// What follows a child's run before anything of it is read: the tool's
+// modes given back from `modes` and the run's stream files `streams` made
+// the tool's again. A run that was stopped throws StopRequest, one that
+// could not start ToolFailure ("cannot run <program>: <why>"). Returns what
+// the run took from the tool: the path restoreModes found, else the first
+// stream that had to be reclaimed; none when nothing was.
+std::optional<std::string> settleRun(const platform::ChildResult& child,
+                                     const std::vector<ModeRecord>& modes,
+                                     const std::vector<std::string>& streams,
+                                     const std::string& program);
+
 // How a child's run ended, for the judges' reading, under the file-size
 // limit `fileLimitBytes` (0 for none): an exit or a signal after which one of
 // `files` had reached that limit is the output limit, as a program that

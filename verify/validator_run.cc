@@ -44,12 +44,9 @@ JudgeRunResult ValidatorRun::run(const std::string& input) const {
                            settings_.optionWords.end());
     setup.inputFile = input;
   } else {
-    if (!settings_.optionWords.empty()) {
-      std::string words;
-      for (const std::string& word : settings_.optionWords)
-        words += (words.empty() ? "" : " ") + word;
-      setup.environmentChanges.push_back(std::string(judge::optionsVariable) + "=" + words);
-    }
+    if (!settings_.optionWords.empty())
+      setup.environmentChanges.push_back(std::string(judge::optionsVariable) + "=" +
+                                         joinedWords(settings_.optionWords));
     setup.arguments.push_back(input);
     if (settings_.protocol == Protocol::Ejudge) setup.inputFile = input;
   }
@@ -57,12 +54,8 @@ JudgeRunResult ValidatorRun::run(const std::string& input) const {
   const platform::ChildResult child = platform::runChild(setup);
   // Before anything of the run is read: the tool's own folder back as it
   // was, whatever the validator did to it.
-  std::optional<std::string> taken = restoreModes(modes);
-  for (const std::string& stream : {outputFile, errorFile})
-    if (reclaimStream(stream) && !taken) taken = stream;
-  if (child.end == platform::ChildEnd::Stopped) throw StopRequest();
-  if (child.end == platform::ChildEnd::NotStarted)
-    throw ToolFailure("cannot run " + program_ + ": " + child.startError);
+  const std::optional<std::string> taken =
+      settleRun(child, modes, {outputFile, errorFile}, program_);
 
   const ReportSource standardOutput = readSource(outputFile);
   const ReportSource standardError = readSource(errorFile);
