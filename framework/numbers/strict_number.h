@@ -172,9 +172,42 @@ inline std::uint64_t sixteenDigits(__m128i digits) {
                                        _mm_srli_epi64(eights, 32));
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(joined));
 }
+
+// The digits among the first `length` bytes of a block (at most 16), each
+// as its value, and every other byte 0 (a sign, a point, what follows):
+// `moved` is the block plus 0x80 - '0', `isDigit` its digit mask.
+inline __m128i digitsOf(__m128i moved, __m128i isDigit, std::size_t length) {
+  const __m128i keep = _mm_and_si128(
+      isDigit, _mm_loadu_si128(reinterpret_cast<const __m128i*>(prefixBytes + 16 - length)));
+  return _mm_and_si128(_mm_xor_si128(moved, _mm_set1_epi8(static_cast<char>(0x80))), keep);
+}
+
+// `digits` with its first `count` bytes moved one byte up, over a point at
+// byte count - 1 (so that the digits before and after it run on); with
+// `count` 0 as they are.
+inline __m128i overPoint(__m128i digits, std::size_t count) {
+  const __m128i before =
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(prefixBytes + 16 - count));
+  return _mm_or_si128(_mm_and_si128(before, _mm_slli_si128(digits, 1)),
+                      _mm_andnot_si128(before, digits));
+}
+
+// The number that the first `length` of sixteen digits make (the rest are
+// zeros): the sixteen as one number, divided by 10^(16 - length) exactly by
+// a shift and the inverse of 5^(16 - length).
+inline std::uint64_t leadingValue(__m128i digits, std::size_t length) {
+  const std::size_t scale = 16 - length;
+  return (sixteenDigits(digits) >> scale) * inverseFivePowers[scale];
+}
 #endif
 
 }  // namespace strictDetail
+
+// True for the bytes that end a strict token: space, line feed, carriage
+// return (bytes 32, 10 and 13, one shift of a constant).
+constexpr bool endsStrictToken(unsigned char c) {
+  return c < 64 && ((std::uint64_t{0x100002400} >> c) & 1) != 0;
+}
 
 // readStrictShort of an integer ended by a space, a line feed or a carriage
 // return, in the fewest steps: the length of the integer, its value in
@@ -212,17 +245,9 @@ inline std::size_t readStrictInteger(const char* bytes, std::int64_t& value) {
     // away a token with no digit ("", "-"), a leading zero and "-0".
     const auto first = static_cast<unsigned char>(bytes[negative]);
     if (static_cast<unsigned>(first - '1') >= 9 && !(first == '0' && length == 1)) return 0;
-    // The digits' values, the bytes past the integer and a sign cleared: as
-    // 16 digits that is the value times 10^(16 - length), which a shift and
-    // a multiplication divide exactly.
-    const __m128i keep = _mm_and_si128(
-        isDigit, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                     strictDetail::prefixBytes + 16 - length)));
-    const __m128i digits =
-        _mm_and_si128(_mm_xor_si128(moved, _mm_set1_epi8(static_cast<char>(0x80))), keep);
-    const std::size_t scale = 16 - length;
-    const std::uint64_t magnitude = (strictDetail::sixteenDigits(digits) >> scale) *
-                                    strictDetail::inverseFivePowers[scale];
+    // The digits' values, the bytes past the integer and a sign cleared.
+    const std::uint64_t magnitude =
+        strictDetail::leadingValue(strictDetail::digitsOf(moved, isDigit, length), length);
     const std::uint64_t flip = 0 - static_cast<std::uint64_t>(negative);
     value = static_cast<std::int64_t>((magnitude ^ flip) + negative);
     return length;
@@ -231,7 +256,7 @@ inline std::size_t readStrictInteger(const char* bytes, std::int64_t& value) {
   StrictShort read;
   const std::size_t length = readStrictShort(bytes, StrictForm::Integer, read);
   const auto end = static_cast<unsigned char>(bytes[length]);
-  if (length == 0 || !(end == ' ' || end == '\n' || end == '\r')) return 0;
+  if (length == 0 || !endsStrictToken(end)) return 0;
   const auto magnitude = static_cast<std::int64_t>(read.significand);
   value = read.negative ? -magnitude : magnitude;
   return length;
@@ -270,28 +295,18 @@ inline std::size_t readStrictPointed(const char* bytes, StrictPointed& value) {
                       ~(mask | ((2u << point) - 1)) | 0x10000u))
                 : point;
     const auto end = static_cast<unsigned char>(bytes[length]);
-    const bool ended = end < 64 && ((std::uint64_t{0x100002400} >> end) & 1) != 0;
+    const bool ended = endsStrictToken(end);
     const std::size_t integerDigits = point - negative;
     const std::size_t fractionDigits = pointed ? length - point - 1 : 0;
     if (integerDigits == 0 || !ended || (pointed && fractionDigits == 0) ||
         (bytes[negative] == '0' && integerDigits > 1))
       return 0;
     // The digits' values, the bytes past the number and a sign cleared, then
-    // those before the point moved one byte up over it: the significand as
-    // 16 digits, times 10^(16 - length), which a shift and a multiplication
-    // divide exactly.
-    const __m128i keep = _mm_and_si128(
-        isDigit, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                     strictDetail::prefixBytes + 16 - length)));
-    const __m128i digits =
-        _mm_and_si128(_mm_xor_si128(moved, _mm_set1_epi8(static_cast<char>(0x80))), keep);
-    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-        strictDetail::prefixBytes + 16 - (pointed ? point + 1 : 0)));
-    const __m128i joined = _mm_or_si128(_mm_and_si128(before, _mm_slli_si128(digits, 1)),
-                                        _mm_andnot_si128(before, digits));
-    const std::size_t scale = 16 - length;
-    const std::uint64_t significand = (strictDetail::sixteenDigits(joined) >> scale) *
-                                      strictDetail::inverseFivePowers[scale];
+    // those before the point moved one byte up over it: the significand.
+    const std::uint64_t significand = strictDetail::leadingValue(
+        strictDetail::overPoint(strictDetail::digitsOf(moved, isDigit, length),
+                                pointed ? point + 1 : 0),
+        length);
     if (negative != 0 && significand == 0) return 0;
     value.negative = negative != 0;
     value.significand = significand;
@@ -303,7 +318,7 @@ inline std::size_t readStrictPointed(const char* bytes, StrictPointed& value) {
   StrictShort read;
   const std::size_t length = readStrictShort(bytes, StrictForm::Decimal, read);
   const auto end = static_cast<unsigned char>(bytes[length]);
-  if (length == 0 || length > 16 || !(end == ' ' || end == '\n' || end == '\r')) return 0;
+  if (length == 0 || length > 16 || !endsStrictToken(end)) return 0;
   value.negative = read.negative;
   value.significand = read.significand;
   value.fractionDigits = read.fractionDigits;
@@ -335,26 +350,17 @@ inline std::size_t readStrictFixed(const char* bytes, std::size_t fraction,
     // The digits after the point, as bits of the mask (none past 16 bytes).
     const std::uint64_t wanted = ((std::uint64_t{1} << fraction) - 1) << (point + 1);
     const auto end = static_cast<unsigned char>(bytes[length]);
-    const bool ended = end < 64 && ((std::uint64_t{0x100002400} >> end) & 1) != 0;
+    const bool ended = endsStrictToken(end);
     // The faults: more than 16 bytes, no point there, a digit missing after
     // it, no end, no integer digit, a leading zero.
     if (length > 16 || bytes[point] != '.' || (mask & wanted) != wanted || !ended ||
         integerDigits == 0 || (bytes[negative] == '0' && integerDigits > 1))
       return 0;
     // As readStrictPointed: the digits' values, those before the point moved
-    // one byte up over it, the 16 digits divided by 10^(16 - length).
-    const __m128i keep = _mm_and_si128(
-        isDigit, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                     strictDetail::prefixBytes + 16 - length)));
-    const __m128i digits =
-        _mm_and_si128(_mm_xor_si128(moved, _mm_set1_epi8(static_cast<char>(0x80))), keep);
-    const __m128i before = _mm_loadu_si128(
-        reinterpret_cast<const __m128i*>(strictDetail::prefixBytes + 15 - point));
-    const __m128i joined = _mm_or_si128(_mm_and_si128(before, _mm_slli_si128(digits, 1)),
-                                        _mm_andnot_si128(before, digits));
-    const std::size_t scale = 16 - length;
-    const std::uint64_t significand = (strictDetail::sixteenDigits(joined) >> scale) *
-                                      strictDetail::inverseFivePowers[scale];
+    // one byte up over it.
+    const std::uint64_t significand = strictDetail::leadingValue(
+        strictDetail::overPoint(strictDetail::digitsOf(moved, isDigit, length), point + 1),
+        length);
     if (negative != 0 && significand == 0) return 0;
     value.negative = negative != 0;
     value.significand = significand;

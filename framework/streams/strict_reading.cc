@@ -139,8 +139,6 @@ Text placeOfMark(const TokenStream& stream) {
 
 // ---- Tokens -------------------------------------------------------------------
 
-constexpr bool endsToken(unsigned char c) { return c == ' ' || c == '\n' || c == '\r'; }
-
 // The bytes at the front of `window` that the run of a token may take
 // while `inRun` holds: the first (the lookahead, never the end) if it does,
 // then each that does and is not 26 (which next() judges).
@@ -163,7 +161,7 @@ std::size_t runLength(std::string_view window, InRun inRun) {
 void quoteRest(TokenStream& stream, TokenQuote& quote) {
   while (!stream.atEnd()) {
     const std::size_t length =
-        runLength(stream.window(), [](unsigned char c) { return !endsToken(c); });
+        runLength(stream.window(), [](unsigned char c) { return !endsStrictToken(c); });
     if (length == 0) return;
     quote.addRun(stream.window().data(), length);
     stream.takeBuffered(length - 1);
@@ -327,7 +325,7 @@ IntegerText integerToken(TokenStream& stream, const IntegerBound (&bounds)[2],
   const bool atStart = startsWithByteOrderMark(stream);
   while (!stream.atEnd()) {
     const std::string_view window = stream.window();
-    const std::size_t length = runLength(window, [](unsigned char c) { return !endsToken(c); });
+    const std::size_t length = runLength(window, [](unsigned char c) { return !endsStrictToken(c); });
     if (length == 0) break;
     for (std::size_t i = 0; i < length && scanner.state() != StrictState::Fault; ++i) {
       const auto c = static_cast<unsigned char>(window[i]);
@@ -529,7 +527,7 @@ constinit DecimalText slowDecimal;
     window = stream.window();
     length = runLength(window, inSet);
   }
-  if (!stream.atEnd() && !endsToken(stream.lookahead)) {
+  if (!stream.atEnd() && !endsStrictToken(stream.lookahead)) {
     const Text place = placeHere(stream);
     const Text why = byteReason(stream.lookahead);
     quoteRest(stream, quote);
@@ -690,7 +688,7 @@ void setDecimalSteps(std::string_view min, std::string_view max, PointDigits dig
   if (window.size() >= strictShortWindow && ends.valid) {
     StrictShort value;
     const std::size_t length = readStrictShort(window.data(), form, value);
-    if (length != 0 && endsToken(static_cast<unsigned char>(window[length])) &&
+    if (length != 0 && endsStrictToken(static_cast<unsigned char>(window[length])) &&
         value.fractionDigits >= digits.least && value.fractionDigits <= digits.most) {
       const ShortValue shortValue = {value.negative, value.significand,
                                      -static_cast<std::int64_t>(value.fractionDigits)};
@@ -714,7 +712,7 @@ void setDecimalSteps(std::string_view min, std::string_view max, PointDigits dig
   const bool atStart = startsWithByteOrderMark(stream);
   while (!stream.atEnd()) {
     const std::string_view bytes = stream.window();
-    const std::size_t length = runLength(bytes, [](unsigned char c) { return !endsToken(c); });
+    const std::size_t length = runLength(bytes, [](unsigned char c) { return !endsStrictToken(c); });
     if (length == 0) break;
     for (std::size_t i = 0; i < length; ++i) {
       const auto c = static_cast<unsigned char>(bytes[i]);
@@ -910,7 +908,7 @@ double strictDetail::readDecimal(TokenStream& stream, std::string_view min,
     StrictShort value;
     const std::size_t length = readStrictShort(
         window.data(), digits.exponent ? StrictForm::Scientific : StrictForm::Decimal, value);
-    if (length != 0 && endsToken(static_cast<unsigned char>(window[length])) &&
+    if (length != 0 && endsStrictToken(static_cast<unsigned char>(window[length])) &&
         value.fractionDigits >= digits.least && value.fractionDigits <= digits.most) {
       // At most 18 digits, times at most 10^18: below 10^36.
       WideInteger scaled = static_cast<WideInteger>(value.significand) *
@@ -937,7 +935,7 @@ std::uint64_t readToken(TokenStream& stream, const CharSet& chars, std::uint64_t
   std::size_t lineEnd = 0;
   if (!wideRun(prepare(chars), window, length, lineEnd) || length == 32)
     length = runLength(window, inSet);
-  if (length < window.size() && endsToken(static_cast<unsigned char>(window[length])) &&
+  if (length < window.size() && endsStrictToken(static_cast<unsigned char>(window[length])) &&
       length >= least && length <= most) {
     keep(text, window.data(), length);
     stream.stepInWindow(length);
