@@ -19,18 +19,17 @@
 namespace {
 
 using intcheck::testing::canRunAsNobody;
-using intcheck::testing::failedStatus;
-using intcheck::testing::invalidStatus;
 using intcheck::testing::protocolName;
 using intcheck::testing::readFile;
 using intcheck::testing::RunResult;
 using intcheck::testing::runValidator;
+using intcheck::testing::statusOf;
 using intcheck::testing::TempDir;
 using intcheck::testing::ValidatorCall;
 using intcheck::testing::ValidatorProtocol;
 using intcheck::testing::validatorProtocols;
 using intcheck::testing::validatorReport;
-using intcheck::testing::validStatus;
+using Verdict = intcheck::testing::ExpectedVerdict;
 
 const std::string kValidator = "intcheck-sum-validator";
 
@@ -48,8 +47,6 @@ std::string integerAt(const std::string& place, const std::string& name) {
 
 // The input's name in a report, until the run.
 const std::string kInputName = "{input}";
-
-enum class Verdict { Valid, Invalid, Failed };
 
 // How the input file is there.
 enum class Access {
@@ -74,15 +71,6 @@ struct ValidatorCase {
 
 // The exit status each judge reads for a verdict: valid, invalid, the
 // validator's own failure.
-int statusOf(Verdict verdict, ValidatorProtocol protocol) {
-  switch (verdict) {
-    case Verdict::Valid: return validStatus(protocol);
-    case Verdict::Invalid: return invalidStatus(protocol);
-    case Verdict::Failed: return failedStatus(protocol);
-  }
-  return -1;
-}
-
 std::vector<ValidatorCase> exampleCases() {
   const std::string ok = "ok";
   const std::string line1 = "строка 1, столбец 1 (байт 0)";

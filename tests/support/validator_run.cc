@@ -50,6 +50,15 @@ int failedStatus(ValidatorProtocol protocol) {
   return protocol == ValidatorProtocol::Ejudge ? 6 : 5;
 }
 
+int statusOf(ExpectedVerdict verdict, ValidatorProtocol protocol) {
+  switch (verdict) {
+    case ExpectedVerdict::Valid: return validStatus(protocol);
+    case ExpectedVerdict::Invalid: return invalidStatus(protocol);
+    case ExpectedVerdict::Failed: return failedStatus(protocol);
+  }
+  return -1;
+}
+
 std::string validatorReport(ValidatorProtocol protocol, bool valid, const std::string& line) {
   if (valid) return protocol == ValidatorProtocol::Native ? "ok\n" : "";
   return line + "\n";

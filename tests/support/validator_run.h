@@ -55,6 +55,11 @@ int validStatus(ValidatorProtocol protocol);
 int invalidStatus(ValidatorProtocol protocol);
 int failedStatus(ValidatorProtocol protocol);
 
+// What a table of cases expects of a validator, and its status in
+// `protocol`.
+enum class ExpectedVerdict { Valid, Invalid, Failed };
+int statusOf(ExpectedVerdict verdict, ValidatorProtocol protocol);
+
 // What a run leaves on standard error: the native program says "ok" for a
 // valid input, the others nothing; every other verdict is its report line,
 // ended by a line feed.

@@ -20,35 +20,24 @@
 namespace {
 
 using intcheck::testing::builtProgram;
-using intcheck::testing::failedStatus;
-using intcheck::testing::invalidStatus;
 using intcheck::testing::protocolName;
 using intcheck::testing::RunResult;
 using intcheck::testing::RunSetup;
 using intcheck::testing::runValidator;
+using intcheck::testing::statusOf;
 using intcheck::testing::TempDir;
 using intcheck::testing::ValidatorCall;
 using intcheck::testing::ValidatorProtocol;
 using intcheck::testing::validatorProgram;
 using intcheck::testing::validatorProtocols;
 using intcheck::testing::validatorReport;
-using intcheck::testing::validStatus;
+using Verdict = intcheck::testing::ExpectedVerdict;
 
 const std::string kProbe = "validator_probe";
 const std::string invalidRu = "Неверные входные данные ";
 const std::string failureRu = "ОШИБКА ";
 const std::string stoppedRu = failureRu + "Правило прекратило чтение до конца входного файла: ";
 
-enum class Verdict { Valid, Invalid, Failed };
-
-int statusOf(Verdict verdict, ValidatorProtocol protocol) {
-  switch (verdict) {
-    case Verdict::Valid: return validStatus(protocol);
-    case Verdict::Invalid: return invalidStatus(protocol);
-    case Verdict::Failed: return failedStatus(protocol);
-  }
-  return -1;
-}
 
 struct EndCase {
   std::string what;
