@@ -22,14 +22,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/IntcheckProtocols.cmake")
 function(intcheck_add_checker name)
   cmake_parse_arguments(PARSE_ARGV 1 checker "" "OPTIONS" "")
   # The words as a C++ string literal, in a source of the checker's own.
-  intcheck_words_literal(words "${checker_OPTIONS}")
-  set(options_source "${CMAKE_CURRENT_BINARY_DIR}/${name}_built_in_options.cc")
-  file(CONFIGURE OUTPUT "${options_source}" CONTENT
-"// The option words ${name} is built with, made by intcheck_add_checker.
-namespace intcheck {
-extern const char builtInOptionWords[] = \"@words@\";
-}  // namespace intcheck
-" @ONLY)
+  intcheck_options_source(options_source ${name} "${checker_OPTIONS}" intcheck_add_checker)
   get_property(protocols GLOBAL PROPERTY INTCHECK_PROTOCOLS)
   foreach(protocol IN LISTS protocols)
     intcheck_protocol_program(program ${name} ${protocol})

@@ -24,14 +24,7 @@ function(intcheck_add_validator name)
     message(FATAL_ERROR "intcheck_add_validator(${name}): no source given")
   endif()
   # The words as a C++ string literal, in a source of the validator's own.
-  intcheck_words_literal(words "${validator_OPTIONS}")
-  set(options_source "${CMAKE_CURRENT_BINARY_DIR}/${name}_built_in_options.cc")
-  file(CONFIGURE OUTPUT "${options_source}" CONTENT
-"// The option words ${name} is built with, made by intcheck_add_validator.
-namespace intcheck {
-extern const char builtInOptionWords[] = \"@words@\";
-}  // namespace intcheck
-" @ONLY)
+  intcheck_options_source(options_source ${name} "${validator_OPTIONS}" intcheck_add_validator)
   get_property(protocols GLOBAL PROPERTY INTCHECK_VALIDATOR_PROTOCOLS)
   foreach(protocol IN LISTS protocols)
     intcheck_protocol_program(program ${name} ${protocol})

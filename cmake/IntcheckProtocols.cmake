@@ -107,6 +107,22 @@ function(intcheck_words_literal out words)
   set(${out} "${words}" PARENT_SCOPE)
 endfunction()
 
+# intcheck_options_source(OUT NAME WORDS MAKER): writes the source that gives
+# NAME's programs their built-in option words WORDS (builtInOptionWords), in
+# the current binary folder, its first line naming the function MAKER that
+# asked for it; OUT is set to its path.
+function(intcheck_options_source out name words maker)
+  intcheck_words_literal(literal "${words}")
+  set(source "${CMAKE_CURRENT_BINARY_DIR}/${name}_built_in_options.cc")
+  file(CONFIGURE OUTPUT "${source}" CONTENT
+"// The option words ${name} is built with, made by ${maker}.
+namespace intcheck {
+extern const char builtInOptionWords[] = \"@literal@\";
+}  // namespace intcheck
+" @ONLY)
+  set(${out} "${source}" PARENT_SCOPE)
+endfunction()
+
 # intcheck_protocol_executable(PROGRAM LIBRARY SOURCE...): PROGRAM built from
 # the SOURCEs and linked with the program's entry, LIBRARY (a protocol's
 # framework) and the process's end; one static file with INTCHECK_STATIC;
