@@ -5,14 +5,6 @@
 
 namespace intcheck {
 
-void TokenQuote::addRun(const char* bytes, std::size_t count) {
-  std::size_t at = 0;
-  while (headLength_ < part && at < count) head_[headLength_++] = bytes[at++];
-  at = count > part ? count - part : 0;
-  for (; at < count; ++at) tail_[(total_ + at) % part] = bytes[at];
-  total_ += count;
-}
-
 Text TokenQuote::shown() const {
   if (total_ <= part) return spelledName({head_, headLength_});
   // The head stops before a UTF-8 character cut short; the tail starts

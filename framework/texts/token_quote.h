@@ -32,7 +32,13 @@ class TokenQuote {
     ++total_;
   }
   // add() for each of the `count` bytes at `bytes`, in one step.
-  void addRun(const char* bytes, std::size_t count);
+  void addRun(const char* bytes, std::size_t count) {
+    std::size_t at = 0;
+    while (headLength_ < part && at < count) head_[headLength_++] = bytes[at++];
+    at = count > part ? count - part : 0;
+    for (; at < count; ++at) tail_[(total_ + at) % part] = bytes[at];
+    total_ += count;
+  }
   // The bytes added since the last clear(), all of them counted.
   std::uint64_t size() const { return total_; }
 
