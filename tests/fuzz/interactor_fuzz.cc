@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The interactive protocol in process: the guess-the-number rule below runs
+// The interactive protocol in process: the example's guess-the-number rule runs
 // as the Kattis interactor runs it (its start-up, the exchange on standard
 // input and output, its verdict in judgemessage.txt), with two real pipes
 // for the program's output and input, and the program's side played from
@@ -55,53 +55,12 @@
 
 // ---- The rule ---------------------------------------------------------------------
 
+// The rule is the example's (examples/guess-number/guess_rule.cc, built into
+// this target): the input holds the secret and the query limit; "? x" is
+// answered "<", ">" or "=", "! x" ends the run. It reads no answer.
 namespace intcheck {
 
 extern const bool interactorReadsAnswer = false;
-
-namespace {
-
-Text decimal(std::int32_t value) {
-  Text shown;
-  appendDecimal(shown, value);
-  return shown;
-}
-
-}  // namespace
-
-// Guess the number: the input holds the secret and the query limit; "? x" is
-// answered "<", ">" or "=", "! x" ends the run.
-void interactorRule() {
-  const std::int32_t secret = inputStream.readLongint();
-  const std::int32_t limit = inputStream.readLongint();
-  std::int32_t queries = 0;
-  for (;;) {
-    fromContestant.skipBlanks();
-    if (fromContestant.atEnd())
-      finish(WA, say({"Программа завершила вывод, не назвав числа"_cp866,
-                      "The program ended its output without giving the number"_cp866}));
-    const Text kind = fromContestant.readToken(BlankChars, BlankChars);
-    const bool final = kind.view() == "!";
-    if (!final && kind.view() != "?")
-      finish(PE, sayWith({"Ожидалось \"?\" или \"!\", получено \"{1}\""_cp866,
-                          "Expected \"?\" or \"!\", got \"{1}\""_cp866},
-                         kind));
-    const std::int32_t guess = fromContestant.readLongint();
-    if (final) {
-      if (guess != secret)
-        finish(WA, sayWith({"Названо число {1}, загадано другое"_cp866,
-                            "The answer {1} is not the number"_cp866},
-                           decimal(guess)));
-      finish(Ok, sayWith({"Число найдено за {1} вопросов"_cp866,
-                          "The number found in {1} queries"_cp866},
-                         decimal(queries)));
-    }
-    if (++queries > limit)
-      finish(WA, sayWith({"Больше {1} вопросов"_cp866, "More than {1} queries"_cp866},
-                         decimal(limit)));
-    toContestant.writeLine(guess < secret ? "<" : guess > secret ? ">" : "=");
-  }
-}
 
 }  // namespace intcheck
 
