@@ -110,33 +110,26 @@ install(FILES "${PROJECT_SOURCE_DIR}/include/intcheck/framework.h"
 # this tree and from the package alike; the framework's own headers name each
 # other from the top ("framework/texts/text.h", "platform/code_page.h"). The rule's
 # source needs C++20 (the _cp866 literal is worked out while compiling).
-foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
-  target_include_directories(intcheck_framework_${protocol} PUBLIC
+# The jury's libraries, each kind's in each of its protocols: the checkers',
+# the validators' and, where they are built, the interactors'.
+set(intcheck_jury_libraries)
+foreach(kind_protocols IN ITEMS "framework;INTCHECK_PROTOCOLS"
+                                "validator;INTCHECK_VALIDATOR_PROTOCOLS"
+                                "interactor;INTCHECK_INTERACTOR_PROTOCOLS")
+  list(GET kind_protocols 0 kind)
+  list(GET kind_protocols 1 protocols)
+  foreach(protocol IN LISTS ${protocols})
+    if(TARGET intcheck_${kind}_${protocol})
+      list(APPEND intcheck_jury_libraries ${kind}_${protocol})
+    endif()
+  endforeach()
+endforeach()
+foreach(library IN LISTS intcheck_jury_libraries)
+  target_include_directories(intcheck_${library} PUBLIC
     "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>"
     "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>")
-  target_compile_features(intcheck_framework_${protocol} PUBLIC cxx_std_20)
-  set_target_properties(intcheck_framework_${protocol} PROPERTIES
-    EXPORT_NAME framework_${protocol})
-endforeach()
-# The validators' libraries likewise.
-foreach(protocol IN LISTS INTCHECK_VALIDATOR_PROTOCOLS)
-  target_include_directories(intcheck_validator_${protocol} PUBLIC
-    "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>"
-    "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>")
-  target_compile_features(intcheck_validator_${protocol} PUBLIC cxx_std_20)
-  set_target_properties(intcheck_validator_${protocol} PROPERTIES
-    EXPORT_NAME validator_${protocol})
-endforeach()
-# The interactors' libraries likewise, where they are built.
-foreach(protocol IN LISTS INTCHECK_INTERACTOR_PROTOCOLS)
-  if(TARGET intcheck_interactor_${protocol})
-    target_include_directories(intcheck_interactor_${protocol} PUBLIC
-      "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>"
-      "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>")
-    target_compile_features(intcheck_interactor_${protocol} PUBLIC cxx_std_20)
-    set_target_properties(intcheck_interactor_${protocol} PROPERTIES
-      EXPORT_NAME interactor_${protocol})
-  endif()
+  target_compile_features(intcheck_${library} PUBLIC cxx_std_20)
+  set_target_properties(intcheck_${library} PROPERTIES EXPORT_NAME ${library})
 endforeach()
 
 # --- Programs, libraries, CMake package ---------------------------------------
@@ -167,20 +160,14 @@ set_target_properties(intcheck_entry PROPERTIES EXPORT_NAME entry)
 set_target_properties(intcheck_framework PROPERTIES EXPORT_NAME framework)
 set(intcheck_libraries intcheck_platform intcheck_process_end intcheck_entry
   intcheck_framework)
-foreach(protocol IN LISTS INTCHECK_PROTOCOLS)
-  list(APPEND intcheck_libraries intcheck_framework_${protocol})
+foreach(library IN LISTS intcheck_jury_libraries)
+  list(APPEND intcheck_libraries intcheck_${library})
 endforeach()
-foreach(protocol IN LISTS INTCHECK_VALIDATOR_PROTOCOLS)
-  list(APPEND intcheck_libraries intcheck_validator_${protocol})
-endforeach()
-# The interactors' libraries, and the child process the native runner starts
-# its program with, where they are built.
+# The child process the interactors' native runner starts its program with,
+# where it is built.
 if(TARGET intcheck_interactor_native)
   set_target_properties(intcheck_child_process PROPERTIES EXPORT_NAME child_process)
   list(APPEND intcheck_libraries intcheck_child_process)
-  foreach(protocol IN LISTS INTCHECK_INTERACTOR_PROTOCOLS)
-    list(APPEND intcheck_libraries intcheck_interactor_${protocol})
-  endforeach()
 endif()
 install(TARGETS ${intcheck_libraries} EXPORT intcheckTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
